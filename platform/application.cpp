@@ -1,0 +1,109 @@
+#include "application.h"
+
+#include "applicationtitle.h"
+#include "errormessage.h"
+#include "fontsubstitutes.h"
+#include "form.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QIcon>
+#include <QMessageBox>
+#include <QStyle>
+#include <QStyleFactory>
+
+Application::Application()
+    : m_title(applicationTitle(QCoreApplication::applicationFilePath()))
+    , m_shellOpener(std::make_unique<ShellOpener>())
+{
+    Q_ASSERT(qApp && !s_instance);
+    s_instance = this;
+    // The classic look: the Windows style with its own palette, whatever
+    // theme the desktop has.
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
+    QApplication::setPalette(QApplication::style()->standardPalette());
+    installFontSubstitutes();
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(11);
+    QApplication::setFont(font);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon.xpm")));
+    QApplication::setQuitOnLastWindowClosed(false);
+    QCoreApplication::setApplicationName(m_title);
+}
+
+Application::~Application()
+{
+    destroyForms();
+    s_instance = nullptr;
+}
+
+void Application::adoptForm(std::unique_ptr<Form> form, std::function<void()> forgetReference)
+{
+    if (m_forms.empty())
+        form->installEventFilter(this);
+    m_forms.push_back({std::move(form), std::move(forgetReference)});
+}
+
+void Application::destroyForms()
+{
+    m_hiddenWithMainForm.clear();
+    while (!m_forms.empty()) {
+        m_forms.back().forgetReference();
+        m_forms.pop_back();
+    }
+}
+
+int Application::run()
+{
+    if (Form *main = mainForm())
+        main->show();
+    QCoreApplication::exec();
+    destroyForms();
+    return 0;
+}
+
+void Application::terminate()
+{
+    QCoreApplication::quit();
+}
+
+void Application::invokeHandler(const std::function<void()> &handler)
+{
+    try {
+        handler();
+    } catch (const std::exception &error) {
+        showError(QString::fromUtf8(error.what()));
+    }
+}
+
+void Application::showError(const QString &message)
+{
+    QMessageBox box(QMessageBox::Critical, m_title, errorMessageText(message), QMessageBox::Ok, QApplication::activeWindow());
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+}
+
+bool Application::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == mainForm() && event->type() == QEvent::WindowStateChange)
+        mainFormStateChanged();
+    return QObject::eventFilter(watched, event);
+}
+
+void Application::mainFormStateChanged()
+{
+    // Minimising the main window minimises the whole program: the other
+    // windows leave the screen with it and come back when it is restored.
+    if (mainForm()->isMinimized()) {
+        for (const OwnedForm &owned : m_forms) {
+            if (owned.form.get() != mainForm() && owned.form->isVisible()) {
+                owned.form->hide();
+                m_hiddenWithMainForm.push_back(owned.form.get());
+            }
+        }
+    } else {
+        for (Form *form : std::exchange(m_hiddenWithMainForm, {}))
+            form->showInFront();
+        mainForm()->activateWindow();
+    }
+}

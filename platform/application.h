@@ -1,0 +1,74 @@
+#pragma once
+
+#include "shellopener.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class Form;
+
+// The application object: gives every window the classic look, owns the
+// windows from their creation at start-up until the program ends, runs the
+// event loop, and catches what a handler throws so that the user sees the
+// error in a message box and the program goes on.
+//
+// It needs a QApplication, which main() or the test harness creates first.
+class Application : public QObject {
+    Q_OBJECT
+
+public:
+    Application();
+    ~Application() override;
+
+    static Application *instance() { return s_instance; }
+
+    // Creates a window of class F, hidden, and points `reference` at it until
+    // the window is destroyed. The first window created is the main window.
+    template <class F>
+    void createForm(F *&reference)
+    {
+        auto form = std::make_unique<F>();
+        reference = form.get();
+        adoptForm(std::move(form), [&reference] { reference = nullptr; });
+    }
+
+    Form *mainForm() const { return m_forms.empty() ? nullptr : m_forms.front().form.get(); }
+
+    // Shows the main window and runs the event loop until the main window
+    // closes; then destroys every window. Returns the exit code, 0.
+    int run();
+    void terminate();
+
+    QString title() const { return m_title; }
+
+    // Runs an event handler; an exception it throws is shown in the error box.
+    void invokeHandler(const std::function<void()> &handler);
+    void showError(const QString &message);
+
+    ShellOpener &shellOpener() { return *m_shellOpener; }
+    void setShellOpener(std::unique_ptr<ShellOpener> opener) { m_shellOpener = std::move(opener); }
+
+    // Destroys all windows, newest first, as the end of the program does.
+    void destroyForms();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct OwnedForm {
+        std::unique_ptr<Form> form;
+        std::function<void()> forgetReference;
+    };
+    void adoptForm(std::unique_ptr<Form> form, std::function<void()> forgetReference);
+    void mainFormStateChanged();
+
+    static inline Application *s_instance = nullptr;
+    QString m_title;
+    std::vector<OwnedForm> m_forms;
+    std::vector<Form *> m_hiddenWithMainForm;
+    std::unique_ptr<ShellOpener> m_shellOpener;
+};

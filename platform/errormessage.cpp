@@ -1,0 +1,8 @@
+#include "errormessage.h"
+
+QString errorMessageText(const QString &message)
+{
+    if (!message.isEmpty() && message.back() > u'.')
+        return message + u'.';
+    return message;
+}

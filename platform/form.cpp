@@ -1,0 +1,111 @@
+#include "form.h"
+
+#include "application.h"
+#include "x11desktop.h"
+
+#include <QCloseEvent>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+Form::Form()
+    : QWidget(nullptr, Qt::Window)
+    , m_scroller(new QScrollArea(this))
+    , m_client(new QWidget)
+{
+    auto *frame = new QVBoxLayout(this);
+    frame->setContentsMargins({});
+    frame->addWidget(m_scroller);
+    m_scroller->setFrameShape(QFrame::NoFrame);
+    m_scroller->setFocusPolicy(Qt::NoFocus);
+    m_scroller->setWidget(m_client);
+    m_client->installEventFilter(this);
+}
+
+void Form::setOuterGeometry(const QRect &outer)
+{
+    m_outerSize = outer.size();
+    m_outerSizePending = true;
+    move(outer.topLeft());
+    resize(outer.size().shrunkBy(s_frame));
+}
+
+void Form::fitOuterSize()
+{
+    if (!m_outerSizePending || !isVisible())
+        return;
+    const QRect frame = frameGeometry();
+    const QRect client = geometry();
+    const QMargins margins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(), frame.bottom() - client.bottom());
+    if (margins.isNull())
+        return; // The window manager has not framed the window yet.
+    s_frame = margins;
+    m_outerSizePending = false;
+    resize(m_outerSize.shrunkBy(margins));
+}
+
+void Form::showInFront()
+{
+    if (!isVisible() && Application::instance()->mainForm() != this)
+        X11Desktop::skipTaskbar(this);
+    show();
+    raise();
+    activateWindow();
+}
+
+void Form::repaintNow()
+{
+    repaint();
+    X11Desktop::sync();
+}
+
+void Form::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    if (Application::instance()->mainForm() == this)
+        Application::instance()->terminate();
+}
+
+bool Form::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Move:
+    case QEvent::Resize:
+        fitOuterSize();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+bool Form::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_client && event->type() == QEvent::ChildAdded) {
+        static_cast<QChildEvent *>(event)->child()->installEventFilter(this);
+    } else if (watched != m_client && watched->parent() == m_client) {
+        switch (event->type()) {
+        case QEvent::ShowToParent:
+        case QEvent::HideToParent:
+        case QEvent::Move:
+        case QEvent::Resize:
+            updateClientExtent();
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form::updateClientExtent()
+{
+    // The client area reaches exactly as far as its visible controls, so the
+    // scroll area shows a bar only while one of them lies past an edge.
+    QRect extent;
+    for (QWidget *control : m_client->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (!control->isHidden())
+            extent |= control->geometry();
+    }
+    m_client->resize(std::max(extent.right() + 1, 0), std::max(extent.bottom() + 1, 0));
+}

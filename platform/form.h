@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QMargins>
+#include <QRect>
+#include <QWidget>
+
+class QScrollArea;
+
+// A top-level window of the program. Its controls live on a client area that
+// scrolls: whenever a visible control reaches past the right or bottom edge of
+// the window, the matching scroll bar appears, and it goes again once no
+// visible control does. The window's designed rectangle is its outer one,
+// frame and caption included.
+class Form : public QWidget {
+    Q_OBJECT
+
+public:
+    Form();
+
+    // The widget the layout's controls are placed on.
+    QWidget *clientArea() const { return m_client; }
+
+    // Places the window so that its frame covers `outer` on the screen.
+    void setOuterGeometry(const QRect &outer);
+
+    // Shows the window modelessly and brings it to the front; a window that
+    // is already visible is only brought to the front.
+    void showInFront();
+
+    // Paints the whole window and returns once the picture is on the screen.
+    void repaintNow();
+
+protected:
+    // Closing the main window ends the program; any other window is hidden,
+    // keeping its state for the next showing.
+    void closeEvent(QCloseEvent *event) override;
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void updateClientExtent();
+    void fitOuterSize();
+
+    QScrollArea *m_scroller;
+    QWidget *m_client;
+    QSize m_outerSize;
+    bool m_outerSizePending = false;
+    // Frame sizes are the window manager's and the same for every window, so
+    // once one window has learned them the others are sized right before
+    // they are first shown.
+    static inline QMargins s_frame;
+};

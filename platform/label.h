@@ -1,0 +1,46 @@
+#pragma once
+
+#include "acceleratortext.h"
+
+#include <QColor>
+#include <QTextLayout>
+#include <QWidget>
+
+#include <optional>
+
+// A static text: fills its rectangle with its background and draws its text
+// from the top-left corner on one line. It sizes itself to the text and keeps
+// its top-left corner when the text or font changes. It never takes the focus,
+// and reports a click when a mouse button pressed on it is released over it.
+class Label : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Label(QWidget *parent);
+
+    QString text() const { return m_text; }
+    void setText(const QString &text);
+    void setLabelFont(const QFont &font, const QColor &textColour);
+    // Without a background colour of its own, the label takes the window's.
+    void setBackground(const std::optional<QColor> &colour);
+
+    QSize sizeHint() const override;
+
+signals:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    void textChanged();
+
+    QString m_text;
+    QColor m_textColour;
+    std::optional<QColor> m_background;
+    QTextLayout m_layout;
+    bool m_pressed = false;
+};

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QLineEdit>
+
+class QToolButton;
+
+// An integer field with up and down arrows. Its value is its text read as a
+// 32-bit integer (text that does not convert reads as the minimum); the arrows
+// and the Up and Down keys step the value and write it back clamped to the
+// range. Typing is limited to characters that can make up a number, while
+// pasted text goes in unfiltered; leaving the field pulls an out-of-range
+// number to the nearer bound.
+class SpinEdit : public QLineEdit {
+    Q_OBJECT
+
+public:
+    explicit SpinEdit(QWidget *parent);
+
+    void setRange(int minimum, int maximum);
+    void setSingleStep(int step) { m_step = step; }
+    int minimum() const { return m_minimum; }
+    int maximum() const { return m_maximum; }
+
+    int value() const;
+    void setValue(int value);
+
+    static constexpr int ArrowRepeatDelay = 400;
+    static constexpr int ArrowRepeatInterval = 100;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QToolButton *addArrow(Qt::ArrowType direction, int steps);
+    void stepBy(int steps);
+    bool isAcceptedKeystroke(const QString &typed) const;
+
+    int m_minimum = 0;
+    int m_maximum = 100;
+    int m_step = 1;
+    QToolButton *m_up;
+    QToolButton *m_down;
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+class QWidget;
+
+// The few things the program asks of an X11 desktop directly, because Qt has
+// no portable call for them. On other window systems each call does nothing.
+class X11Desktop {
+public:
+    // Keeps the window out of the task bar the next time it is mapped. A
+    // window manager drops this hint when a window is withdrawn, so it is set
+    // again before every showing.
+    static void skipTaskbar(QWidget *window);
+
+    // Returns once the X server has carried out every request sent so far,
+    // so that what was just painted is on the screen.
+    static void sync();
+
+    // Whether an X11 display can be opened (for a clear message at start-up).
+    static bool displayReachable();
+};

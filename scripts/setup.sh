@@ -1,0 +1,45 @@
+#!/bin/sh
+# Installs what the program needs on Debian 12, builds it, and then either
+# starts it (run) or runs the whole test suite (test).
+# Usage: scripts/setup.sh run|test
+set -eu
+
+mode=${1:-}
+case "$mode" in
+run | test) ;;
+*)
+    echo "usage: $0 run|test" >&2
+    exit 2
+    ;;
+esac
+
+cd "$(dirname "$0")/.."
+
+if [ "$(id -u)" -eq 0 ]; then as_root=; else as_root=sudo; fi
+
+build_packages="cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libjpeg-dev libxcb1-dev fonts-liberation"
+run_packages="xdg-utils"
+test_packages="xvfb openbox x11-utils"
+
+packages=$build_packages
+if [ "$mode" = run ]; then packages="$packages $run_packages"; else packages="$packages $test_packages"; fi
+
+missing=
+for package in $packages; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing="$missing $package"
+done
+if [ -n "$missing" ]; then
+    $as_root apt-get update -q
+    DEBIAN_FRONTEND=noninteractive $as_root apt-get install -y -q --no-install-recommends $missing
+fi
+
+if [ "$mode" = run ]; then
+    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DMAYATNITSA_BENCH=OFF
+    cmake --build build
+    exec ./build/app/mayatnitsa
+fi
+
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build-test
+cd build-test
+ctest --output-on-failure --timeout 300
