@@ -23,10 +23,30 @@ Form::Form()
 
 void Form::setOuterGeometry(const QRect &outer)
 {
-    m_outerSize = outer.size();
-    m_outerSizePending = true;
-    move(outer.topLeft());
-    resize(outer.size().shrunkBy(s_frame));
+    m_outer = outer;
+    if (s_frame) {
+        setGeometry(outer - *s_frame);
+        m_outerSizePending = false;
+    } else {
+        // Until the frame is known, place the frame's corner and correct the
+        // size once the window manager has told the frame's width.
+        move(outer.topLeft());
+        resize(outer.size());
+        m_outerSizePending = true;
+    }
+}
+
+void Form::setVisible(bool visible)
+{
+    if (visible && !isVisible()) {
+        if (Application::instance()->mainForm() != this)
+            X11Desktop::skipTaskbar(this);
+        if (m_outerSizePending && !s_frame)
+            s_frame = X11Desktop::frameExtents(this);
+        if (m_outerSizePending && s_frame)
+            setOuterGeometry(m_outer);
+    }
+    QWidget::setVisible(visible);
 }
 
 void Form::fitOuterSize()
@@ -40,13 +60,11 @@ void Form::fitOuterSize()
         return; // The window manager has not framed the window yet.
     s_frame = margins;
     m_outerSizePending = false;
-    resize(m_outerSize.shrunkBy(margins));
+    resize(m_outer.size().shrunkBy(margins));
 }
 
 void Form::showInFront()
 {
-    if (!isVisible() && Application::instance()->mainForm() != this)
-        X11Desktop::skipTaskbar(this);
     show();
     raise();
     activateWindow();

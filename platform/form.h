@@ -4,6 +4,8 @@
 #include <QRect>
 #include <QWidget>
 
+#include <optional>
+
 class QScrollArea;
 
 // A top-level window of the program. Its controls live on a client area that
@@ -27,6 +29,10 @@ public:
     // is already visible is only brought to the front.
     void showInFront();
 
+    // Before the window is mapped, marks a secondary window to stay out of the
+    // task bar and sizes the window to its outer size.
+    void setVisible(bool visible) override;
+
     // Paints the whole window and returns once the picture is on the screen.
     void repaintNow();
 
@@ -43,10 +49,10 @@ private:
 
     QScrollArea *m_scroller;
     QWidget *m_client;
-    QSize m_outerSize;
+    QRect m_outer;
     bool m_outerSizePending = false;
     // Frame sizes are the window manager's and the same for every window, so
     // once one window has learned them the others are sized right before
     // they are first shown.
-    static inline QMargins s_frame;
+    static inline std::optional<QMargins> s_frame;
 };

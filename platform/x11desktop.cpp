@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -48,6 +50,37 @@ void X11Desktop::skipTaskbar(QWidget *window)
     if (std::find(states.begin(), states.end(), skip) == states.end())
         states.push_back(skip);
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32, uint32_t(states.size()), states.data());
+}
+
+std::optional<QMargins> X11Desktop::frameExtents(QWidget *window)
+{
+    xcb_connection_t *c = connection();
+    if (!c)
+        return std::nullopt;
+    static const xcb_atom_t request = atom(c, "_NET_REQUEST_FRAME_EXTENTS");
+    static const xcb_atom_t extents = atom(c, "_NET_FRAME_EXTENTS");
+    const auto id = xcb_window_t(window->winId());
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = id;
+    message.type = request;
+    xcb_send_event(c, 0, screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT, reinterpret_cast<const char *>(&message));
+    // The window manager answers by setting a property; give it a moment.
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        xcb_get_property_reply_t *reply = xcb_get_property_reply(c, xcb_get_property(c, 0, id, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr);
+        std::optional<QMargins> result;
+        if (reply && xcb_get_property_value_length(reply) == 4 * int(sizeof(uint32_t))) {
+            const auto *value = static_cast<const uint32_t *>(xcb_get_property_value(reply));
+            result = QMargins(int(value[0]), int(value[2]), int(value[1]), int(value[3])); // left, right, top, bottom
+        }
+        free(reply);
+        if (result)
+            return result;
+        usleep(2000);
+    }
+    return std::nullopt;
 }
 
 void X11Desktop::sync()

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QMargins>
+
+#include <optional>
+
 class QWidget;
 
 // The few things the program asks of an X11 desktop directly, because Qt has
@@ -10,6 +14,11 @@ public:
     // window manager drops this hint when a window is withdrawn, so it is set
     // again before every showing.
     static void skipTaskbar(QWidget *window);
+
+    // Asks the window manager how wide the frame around the window will be,
+    // before the window is mapped, so that it can be sized to its outer size
+    // from the first frame. Empty when the window manager does not answer.
+    static std::optional<QMargins> frameExtents(QWidget *window);
 
     // Returns once the X server has carried out every request sent so far,
     // so that what was just painted is on the screen.
