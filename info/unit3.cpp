@@ -2,6 +2,7 @@
 
 #include "platform/button.h"
 #include "platform/layoutloader.h"
+#include "platform/memo.h"
 
 TForm3 *Form3 = nullptr;
 
@@ -9,8 +10,53 @@ namespace {
 
 using namespace layout;
 
+// The help text, one hard line per piece. Within a paragraph every line ends
+// with a blank, so that the words stay apart when the box rewraps the text or
+// a part of it is copied out. A paragraph's last line ends without one, all
+// but the warning's; the closing line break leaves an empty last line.
+constexpr std::u16string_view helpText =
+    u"МАЯТНИЦА.\n"
+    u"Даже сидя за компьютером \n"
+    u"и занимаясь на этом \n"
+    u"тренажёре, можно \n"
+    u"по-настоящему похудеть \n"
+    u"и укрепить мышцы спины \n"
+    u"и живота.\n"
+    u"Как это работает: введите \n"
+    u"фразу до 10 символов, \n"
+    u"которую вам приятно читать \n"
+    u"на тренировке, задайте темп \n"
+    u"от 100 до 60000 миллисекунд \n"
+    u"на наклон (от 0,1 секунды \n"
+    u"до 1 минуты) и нажмите \n"
+    u"«Старт».\n"
+    u"Любимая фраза будет \n"
+    u"появляться то совсем \n"
+    u"маленькой, чтобы вы \n"
+    u"наклонялись к экрану, то \n"
+    u"такой большой и яркой, что \n"
+    u"от неё хочется отпрянуть, — \n"
+    u"так вы и делаете наклоны. \n"
+    u"Держите плечи ровно, \n"
+    u"следите за осанкой и \n"
+    u"наклоняйтесь в пояснице.\n"
+    u"Успехов в спорте и в жизни!\n"
+    u"Автор благодарит своего \n"
+    u"первого тренера, чьи \n"
+    u"спортивные достижения \n"
+    u"подсказали ему идею \n"
+    u"этого тренажёра.\n"
+    u"ВНИМАНИЕ!\n"
+    u"Работа с этим тренажёром \n"
+    u"противопоказана людям, \n"
+    u"не переносящим мерцания \n"
+    u"изображения на экране \n"
+    u"(при эпилепсии и сходных \n"
+    u"заболеваниях). \n";
+
 constexpr Control controls[] = {
-    {.name = "Button1", .kind = "button", .geometry = {80, 240, 57, 25}, .text = u"ОК", .tabOrder = 0, .on = Event{"click", "Button1Click"}},
+    {.name = "Memo1", .kind = "memo", .geometry = {16, 8, 185, 225}, .text = helpText, .readOnly = true, .tabOrder = 0},
+    {.name = "Button1", .kind = "button", .geometry = {80, 240, 57, 25}, .text = u"ОК", .tabOrder = 1, .on = Event{"click", "Button1Click"}},
 };
 
 constexpr FormLayout form3Layout{.caption = u"Маятница", .geometry = {192, 107, 226, 300}, .controls = controls};
@@ -19,7 +65,7 @@ constexpr FormLayout form3Layout{.caption = u"Маятница", .geometry = {19
 
 TForm3::TForm3()
 {
-    LayoutLoader::apply(*this, form3Layout, {{"Button1", Button1}}, {{"Button1Click", &TForm3::Button1Click}});
+    LayoutLoader::apply(*this, form3Layout, {{"Memo1", Memo1}, {"Button1", Button1}}, {{"Button1Click", &TForm3::Button1Click}});
 }
 
 void TForm3::Button1Click()

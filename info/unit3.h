@@ -3,16 +3,20 @@
 #include "platform/form.h"
 
 class Button;
+class Memo;
 
 // The help window: a fixed text on what the exercise is for, how to use the
-// trainer and whom it does not suit.
+// trainer and whom it does not suit, in a read-only box that can be scrolled,
+// selected and copied. "ОК" and the title-bar close button hide the window,
+// so the text keeps its scroll position and selection for the next showing.
 class TForm3 : public Form {
     Q_OBJECT
 
 public:
     TForm3();
 
-    Button *Button1;
+    Memo *Memo1;     // the help text
+    Button *Button1; // "ОК"
 
     void Button1Click();
 };

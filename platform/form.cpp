@@ -4,6 +4,7 @@
 #include "x11desktop.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -126,4 +127,8 @@ void Form::updateClientExtent()
             extent |= control->geometry();
     }
     m_client->resize(std::max(extent.right() + 1, 0), std::max(extent.bottom() + 1, 0));
+    // The scroll area shows or hides its bars in a queued call; make it now,
+    // so that a repaint right after a control is shown or hidden (the
+    // trainer's tick) already has the bars right.
+    QCoreApplication::sendPostedEvents(m_scroller, QEvent::MetaCall);
 }

@@ -3,13 +3,16 @@
 #include "application.h"
 #include "button.h"
 #include "form.h"
+#include "image.h"
 #include "label.h"
 #include "linklabel.h"
 #include "maskedit.h"
+#include "memo.h"
 #include "spinedit.h"
 #include "timer.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QHash>
 
 #include <algorithm>
@@ -68,6 +71,10 @@ const Kind kinds[] = {
      [](QWidget *parent) -> QObject * { return new SpinEdit(parent); }, nullptr},
     {"maskedit", WidgetProperties | Text | MaxLength, true, {},
      [](QWidget *parent) -> QObject * { return new MaskEdit(parent); }, nullptr},
+    {"memo", WidgetProperties | Text | ReadOnly, true, {},
+     [](QWidget *parent) -> QObject * { return new Memo(parent); }, nullptr},
+    {"image", Geometry | Visibility | Picture, false, {},
+     [](QWidget *parent) -> QObject * { return new Image(parent); }, nullptr},
     {"timer", 0, false, "fire",
      [](QWidget *parent) -> QObject * { return new Timer(parent); },
      [](QObject *c, Handler h) { connectSignal<Timer>(c, &Timer::fired, std::move(h)); }},
@@ -151,6 +158,16 @@ void checkProperties(const Control &control, const Kind &kind)
         fail("control " + quoted(control.name) + " of kind " + quoted(kind.name) + " has no event " + quoted(control.on->event));
 }
 
+// A picture is a resource compiled into the program; a layout that names one
+// that is missing is at fault.
+JpegPicture readPicture(const Control &control)
+{
+    QFile file(toQString(control.picture));
+    if (!file.open(QIODevice::ReadOnly))
+        fail("control " + quoted(control.name) + " names missing picture " + quoted(control.picture));
+    return JpegPicture(file.readAll());
+}
+
 void setProperties(QObject *object, const Control &control)
 {
     if (auto *timer = qobject_cast<Timer *>(object)) {
@@ -180,9 +197,14 @@ void setProperties(QObject *object, const Control &control)
         button->setText(text);
     } else if (auto *edit = qobject_cast<QLineEdit *>(widget)) {
         edit->setText(text);
+    } else if (auto *memo = qobject_cast<Memo *>(widget)) {
+        memo->setPlainText(text);
+        memo->setReadOnly(control.readOnly);
     }
     if (auto *link = qobject_cast<LinkLabel *>(widget))
         link->setUrl(toQString(control.url));
+    if (auto *image = qobject_cast<Image *>(widget); image && !control.picture.empty())
+        image->setPicture(readPicture(control));
     if (auto *spin = qobject_cast<SpinEdit *>(widget)) {
         spin->setRange(control.spin->minimum, control.spin->maximum);
         spin->setSingleStep(control.spin->step);

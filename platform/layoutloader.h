@@ -57,8 +57,8 @@ public:
                       std::initializer_list<std::pair<std::string_view, void (F::*)()>> handlers)
     {
         std::vector<HandlerSlot> resolved;
-        for (const auto &[name, method] : handlers)
-            resolved.push_back({name, [&form, method] { (form.*method)(); }});
+        for (const auto &handler : handlers)
+            resolved.push_back({handler.first, [&form, method = handler.second] { (form.*method)(); }});
         applyResolved(form, layout, {controls.begin(), controls.size()}, resolved);
     }
 

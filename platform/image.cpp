@@ -1,0 +1,39 @@
+#include "image.h"
+
+#include "application.h"
+#include "platformerror.h"
+
+#include <QPainter>
+
+Image::Image(QWidget *parent)
+    : QWidget(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void Image::setPicture(JpegPicture picture)
+{
+    m_picture = std::move(picture);
+    m_broken = false;
+    update();
+}
+
+void Image::paintEvent(QPaintEvent *)
+{
+    if (!m_picture || m_broken)
+        return;
+    try {
+        const QImage &image = m_picture->image();
+        QPainter painter(this);
+        painter.drawImage(QPoint(0, 0), image);
+    } catch (const PlatformError &error) {
+        // The error box runs an event loop of its own, which must not start
+        // inside a paint event, so it is shown once control is back in the
+        // main loop. The picture is not tried again: every repaint would
+        // otherwise bring the box back.
+        m_broken = true;
+        QMetaObject::invokeMethod(
+            Application::instance(), [message = QString::fromUtf8(error.what())] { Application::instance()->showError(message); },
+            Qt::QueuedConnection);
+    }
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "jpegpicture.h"
+
+#include <QWidget>
+
+#include <optional>
+
+// A picture box. It draws its JPEG picture from its top-left corner at the
+// picture's own size, clipped to the box: never stretched, never centred.
+// Outside the picture the window's background shows through. The picture is
+// decoded on the first paint; if that fails, the error goes to the
+// application's error box once, and the box stays empty from then on.
+class Image : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Image(QWidget *parent);
+
+    const JpegPicture *picture() const { return m_picture ? &*m_picture : nullptr; }
+    void setPicture(JpegPicture picture);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    std::optional<JpegPicture> m_picture;
+    bool m_broken = false;
+};

@@ -1,0 +1,460 @@
+// The about window as the user meets it: the portrait and the labels where
+// the layout puts them, the two links and what they hand to the desktop, the
+// focus on "ОК" and the ways the window is hidden, and a picture box whose
+// picture cannot be decoded.
+
+#include "guitest.h"
+
+#include "info/unit2.h"
+#include "platform/button.h"
+#include "platform/image.h"
+#include "platform/jpegpicture.h"
+#include "platform/label.h"
+#include "platform/layoutloader.h"
+#include "platform/linklabel.h"
+#include "platform/shellopener.h"
+#include "platform/spinedit.h"
+#include "platform/timer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio> // jpeglib.h uses FILE and size_t without declaring them.
+
+#include <jpeglib.h>
+#include <jerror.h>
+
+#include <unistd.h>
+
+namespace {
+
+// Keeps the URLs it is asked to open instead of starting anything.
+class RecordingOpener : public ShellOpener {
+public:
+    explicit RecordingOpener(QStringList *urls)
+        : m_urls(urls)
+    {
+    }
+    void open(const QString &url) override { m_urls->append(url); }
+
+private:
+    QStringList *m_urls;
+};
+
+enum class Gesture { Click, ReleaseElsewhere, DoubleClick, RightClick };
+
+// Points in the about window's own coordinates, where the mouse events of
+// the window system arrive.
+QPoint inWindow(QWidget *control, QPoint point)
+{
+    return control->mapTo(Form2, point);
+}
+
+// Mouse input as the window system delivers it, so that Qt itself decides
+// which widget gets it and whether two clicks make a double-click.
+void perform(Gesture gesture, QWidget *control)
+{
+    QWindow *window = Form2->windowHandle();
+    const QPoint centre = inWindow(control, control->rect().center());
+    switch (gesture) {
+    case Gesture::Click:
+        QTest::mouseClick(window, Qt::LeftButton, {}, centre);
+        break;
+    case Gesture::ReleaseElsewhere:
+        // Pressed on the control, released on the window's bare face below it.
+        QTest::mousePress(window, Qt::LeftButton, {}, centre);
+        QTest::mouseMove(window, inWindow(control, {control->width() / 2, control->height() + 4}));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, inWindow(control, {control->width() / 2, control->height() + 4}));
+        break;
+    case Gesture::DoubleClick:
+        QTest::mouseDClick(window, Qt::LeftButton, {}, centre);
+        break;
+    case Gesture::RightClick:
+        QTest::mouseClick(window, Qt::RightButton, {}, centre);
+        break;
+    }
+}
+
+// The pixel of `area` that differs most from `background`: on a label, the
+// most strongly drawn part of its text.
+QColor strongestInk(const QImage &image, const QRect &area, const QColor &background)
+{
+    QColor strongest = background;
+    int bestDistance = -1;
+    const QRect inside = area & image.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            const int distance = std::abs(pixel.red() - background.red()) + std::abs(pixel.green() - background.green()) + std::abs(pixel.blue() - background.blue());
+            if (distance > bestDistance) {
+                bestDistance = distance;
+                strongest = pixel;
+            }
+        }
+    }
+    return strongest;
+}
+
+// The rows of `area` drawn across nearly its whole width, as an underline
+// is; the letters of a text alone never fill a row.
+int underlineRows(const QImage &image, const QRect &area, const QColor &background)
+{
+    int rows = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const int drawn = guitest::countPixels(image, QRect(area.left(), y, area.width(), 1), [&](QRgb pixel) { return QColor(pixel) != background; });
+        rows += drawn * 10 >= area.width() * 9 ? 1 : 0;
+    }
+    return rows;
+}
+
+// Child processes of this one, in any state: a finished child not reaped
+// would show here as a zombie.
+int childProcesses()
+{
+    int count = 0;
+    const QString parentLine = QStringLiteral("PPid:\t%1").arg(getpid());
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile status(QStringLiteral("/proc/%1/status").arg(entry));
+        if (status.open(QIODevice::ReadOnly) && QString::fromLatin1(status.readAll()).split(u'\n').contains(parentLine))
+            ++count;
+    }
+    return count;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Gesture)
+
+class AboutWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void okHasTheFocus();
+    void portraitFromTopLeftClipped();
+    void labels_data();
+    void labels();
+    void everythingFitsTheWindow();
+    void links_data();
+    void links();
+    void linkOpensWhileTrainerRuns();
+    void realOpenerStartsXdgOpen();
+    void keysOnOk_data();
+    void keysOnOk();
+    void titleBarCloseHides();
+    void undecodablePictureReportedOnce();
+    void missingPictureIsALayoutError();
+
+private:
+    [[nodiscard]] bool showAbout();
+    // What the screen shows of the about window's client area.
+    QImage screenshot();
+
+    std::unique_ptr<Application> m_app;
+    QStringList m_opened;
+};
+
+bool AboutWindowTest::showAbout()
+{
+    Form1->Button2->click();
+    return QTest::qWaitForWindowActive(Form2);
+}
+
+QImage AboutWindowTest::screenshot()
+{
+    Form2->repaintNow();
+    guitest::OutsideClient screen;
+    return screen.grab(QRect(Form2->mapToGlobal(QPoint(0, 0)), Form2->size())).convertToFormat(QImage::Format_RGB888);
+}
+
+void AboutWindowTest::initTestCase()
+{
+    m_app = guitest::createProgram();
+    QVERIFY(guitest::showTrainer());
+    QVERIFY(!Form2->isVisible());
+}
+
+void AboutWindowTest::init()
+{
+    m_opened.clear();
+    m_app->setShellOpener(std::make_unique<RecordingOpener>(&m_opened));
+    QVERIFY(showAbout());
+}
+
+void AboutWindowTest::cleanupTestCase()
+{
+    m_app.reset();
+}
+
+void AboutWindowTest::okHasTheFocus()
+{
+    QCOMPARE(QApplication::focusWidget(), Form2->Button1);
+    // "ОК" is the only tab stop: Tab leaves the focus where it is, so the
+    // links cannot be reached from the keyboard.
+    QTest::keyClick(Form2->windowHandle(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), Form2->Button1);
+}
+
+void AboutWindowTest::portraitFromTopLeftClipped()
+{
+    QCOMPARE(Form2->Image1->geometry(), QRect(8, 8, 281, 257));
+    const QImage portrait = Form2->Image1->picture()->image();
+    QCOMPARE(portrait.size(), QSize(282, 262));
+
+    const QImage shot = screenshot();
+    QCOMPARE(shot.copy(8, 8, 281, 257), portrait.copy(0, 0, 281, 257));
+
+    // Past the box the window's face shows, not the picture's last column
+    // or its bottom rows.
+    const QColor face = Form2->palette().color(QPalette::Window);
+    for (int y = 8; y < 8 + 257; ++y) {
+        QVERIFY(portrait.pixelColor(281, y - 8) != face);
+        QCOMPARE(shot.pixelColor(8 + 281, y), face);
+    }
+    for (int x = 8; x < 8 + 281; ++x) {
+        QVERIFY(portrait.pixelColor(x - 8, 257) != face);
+        QCOMPARE(shot.pixelColor(x, 8 + 257), face);
+    }
+}
+
+void AboutWindowTest::labels_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QPoint>("place");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("pixelHeight");
+    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<bool>("underlined");
+
+    const QColor green(0, 128, 0), red(255, 0, 0), white(255, 255, 255), blue(0, 0, 255), aqua(0, 255, 255);
+    QTest::newRow("Label1") << "Label1" << QPoint(296, 8) << "Автор и тренер" << 24 << green << false;
+    QTest::newRow("Label2") << "Label2" << QPoint(296, 48) << "Команда" << 24 << red << false;
+    QTest::newRow("Label3") << "Label3" << QPoint(328, 80) << "проекта " << 24 << red << false;
+    QTest::newRow("Label4") << "Label4" << QPoint(352, 112) << "Маятница" << 24 << red << false;
+    QTest::newRow("Label5") << "Label5" << QPoint(304, 144) << "Сайт" << 16 << white << false;
+    QTest::newRow("Label6") << "Label6" << QPoint(312, 168) << "mtn.example.org" << 16 << blue << true;
+    QTest::newRow("Label7") << "Label7" << QPoint(304, 200) << "Почта" << 16 << white << false;
+    QTest::newRow("Label8") << "Label8" << QPoint(320, 224) << "we@mtn.example.org" << 16 << blue << true;
+    QTest::newRow("Label9") << "Label9" << QPoint(304, 264) << "Москва, 2026" << 16 << aqua << false;
+}
+
+void AboutWindowTest::labels()
+{
+    QFETCH(QString, name);
+    QFETCH(QPoint, place);
+    QFETCH(QString, text);
+    QFETCH(int, pixelHeight);
+    QFETCH(QColor, colour);
+    QFETCH(bool, underlined);
+
+    auto *label = Form2->findChild<Label *>(name);
+    QVERIFY(label);
+    QCOMPARE(label->pos(), place);
+    QCOMPARE(label->text(), text);
+    QCOMPARE(label->font().pixelSize(), pixelHeight);
+    QCOMPARE(label->font().underline(), underlined);
+    QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+
+    // On the screen: the label's rectangle holds its text in its colour on
+    // the window's face.
+    const QImage shot = screenshot();
+    const QColor face = Form2->palette().color(QPalette::Window);
+    const QColor ink = strongestInk(shot, label->geometry(), face);
+    QVERIFY2(std::abs(ink.red() - colour.red()) <= 16 && std::abs(ink.green() - colour.green()) <= 16 && std::abs(ink.blue() - colour.blue()) <= 16,
+             qPrintable(ink.name()));
+    QCOMPARE(underlineRows(shot, label->geometry(), face) > 0, underlined);
+}
+
+void AboutWindowTest::everythingFitsTheWindow()
+{
+    // No control reaches past the client area, so the window shows no
+    // scroll bars at its layout size.
+    QCOMPARE(Form2->frameGeometry(), QRect(114, 103, 492, 329));
+    const QRect client = Form2->rect();
+    for (QWidget *control : Form2->clientArea()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        QVERIFY2(client.contains(control->geometry()), qPrintable(control->objectName()));
+}
+
+void AboutWindowTest::links_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<Gesture>("gesture");
+    QTest::addColumn<QStringList>("opened");
+
+    const QString web = QStringLiteral("http://mtn.example.org");
+    const QString mail = QStringLiteral("mailto:we@mtn.example.org");
+    QTest::newRow("web link, click") << "Label6" << Gesture::Click << QStringList{web};
+    QTest::newRow("web link, released elsewhere") << "Label6" << Gesture::ReleaseElsewhere << QStringList();
+    QTest::newRow("web link, double-click") << "Label6" << Gesture::DoubleClick << QStringList{web};
+    QTest::newRow("web link, right button") << "Label6" << Gesture::RightClick << QStringList();
+    QTest::newRow("mail link, click") << "Label8" << Gesture::Click << QStringList{mail};
+    QTest::newRow("mail link, released elsewhere") << "Label8" << Gesture::ReleaseElsewhere << QStringList();
+    QTest::newRow("mail link, double-click") << "Label8" << Gesture::DoubleClick << QStringList{mail};
+}
+
+void AboutWindowTest::links()
+{
+    QFETCH(QString, name);
+    QFETCH(Gesture, gesture);
+    QFETCH(QStringList, opened);
+
+    auto *link = Form2->findChild<LinkLabel *>(name);
+    QVERIFY(link);
+    // The URL is the shown address with its scheme in front.
+    QVERIFY(link->url() == "http://" + link->text() || link->url() == "mailto:" + link->text());
+    QCOMPARE(link->cursor().shape(), Qt::ArrowCursor);
+
+    perform(gesture, link);
+    QCOMPARE(m_opened, opened);
+    QCOMPARE(QApplication::focusWidget(), Form2->Button1);
+    QVERIFY(Form2->isVisible());
+}
+
+void AboutWindowTest::linkOpensWhileTrainerRuns()
+{
+    Form1->SpinEdit1->setValue(200);
+    Form1->Button1->click();
+    const auto stop = qScopeGuard([] { Form1->Button1->click(); });
+    QCOMPARE(Form1->Button1->text(), QStringLiteral("Финиш"));
+    QTest::qWait(250); // at least one tick of the cycle
+
+    perform(Gesture::Click, Form2->Label6);
+    QCOMPARE(m_opened, QStringList{QStringLiteral("http://mtn.example.org")});
+    QCOMPARE(Form1->Button1->text(), QStringLiteral("Финиш"));
+    QVERIFY(Form1->Timer1->isEnabled());
+}
+
+void AboutWindowTest::realOpenerStartsXdgOpen()
+{
+    // A stand-in for the desktop's opener, first on PATH: it notes its
+    // arguments, one a line, then keeps running until the test lets it go.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile script(dir.filePath(QStringLiteral("xdg-open")));
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\n"
+                 "dir=$(dirname \"$0\")\n"
+                 "printf '%s\\n' \"$@\" >\"$dir/arguments.part\"\n"
+                 "mv \"$dir/arguments.part\" \"$dir/arguments\"\n"
+                 "for _ in $(seq 600); do [ -e \"$dir/release\" ] && break; sleep 0.05; done\n"
+                 ": >\"$dir/finished\"\n");
+    script.close();
+    QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(dir.path()) + ':' + path);
+    const auto restorePath = qScopeGuard([&] { qputenv("PATH", path); });
+    m_app->setShellOpener(std::make_unique<ShellOpener>());
+
+    perform(Gesture::Click, Form2->Label8);
+    QTRY_VERIFY(QFile::exists(dir.filePath(QStringLiteral("arguments"))));
+    QFile arguments(dir.filePath(QStringLiteral("arguments")));
+    QVERIFY(arguments.open(QIODevice::ReadOnly));
+    QCOMPARE(arguments.readAll(), QByteArray("mailto:we@mtn.example.org\n"));
+
+    // The click has returned while the opener still runs: the program did
+    // not wait for it, and it is no child of ours to be reaped.
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("finished"))));
+    QCOMPARE(childProcesses(), 0);
+    QFile(dir.filePath(QStringLiteral("release"))).open(QIODevice::WriteOnly);
+    QTRY_VERIFY(QFile::exists(dir.filePath(QStringLiteral("finished"))));
+    QCOMPARE(childProcesses(), 0);
+}
+
+void AboutWindowTest::keysOnOk_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<bool>("hides");
+
+    QTest::newRow("Enter") << Qt::Key_Return << Qt::KeyboardModifiers() << true;
+    QTest::newRow("keypad Enter") << Qt::Key_Enter << Qt::KeyboardModifiers(Qt::KeypadModifier) << true;
+    QTest::newRow("Space") << Qt::Key_Space << Qt::KeyboardModifiers() << true;
+    QTest::newRow("Esc") << Qt::Key_Escape << Qt::KeyboardModifiers() << false;
+}
+
+void AboutWindowTest::keysOnOk()
+{
+    QFETCH(Qt::Key, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, hides);
+
+    QCOMPARE(QApplication::focusWidget(), Form2->Button1);
+    TForm2 *const window = Form2;
+    QTest::keyClick(Form2->windowHandle(), key, modifiers);
+    if (hides)
+        QTRY_VERIFY(!Form2->isVisible());
+    else
+        QVERIFY(Form2->isVisible());
+    // Hiding keeps the window: the next showing brings back the same one.
+    QCOMPARE(Form2, window);
+    QVERIFY(Form1->isVisible());
+}
+
+void AboutWindowTest::titleBarCloseHides()
+{
+    TForm2 *const window = Form2;
+    guitest::OutsideClient desktop;
+    desktop.closeWindow(xcb_window_t(Form2->winId()));
+    QTRY_VERIFY(!Form2->isVisible());
+    QCOMPARE(Form2, window);
+    QVERIFY(Form1->isVisible());
+
+    QVERIFY(showAbout());
+    QCOMPARE(QApplication::focusWidget(), Form2->Button1);
+}
+
+void AboutWindowTest::undecodablePictureReportedOnce()
+{
+    // The header reads well, so the box takes the picture; decoding fails
+    // only at the first paint.
+    QFile file(QStringLiteral(FIXTURES_DIR "/undefined-huffman-table.jpg"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    Image box(nullptr);
+    box.setPicture(JpegPicture(file.readAll()));
+    box.resize(40, 40);
+
+    // Answers every message box that comes up, noting its text.
+    QStringList messages;
+    QTimer answerer;
+    answerer.callOnTimeout([&messages] {
+        if (auto *message = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            messages.append(message->text());
+            message->accept();
+        }
+    });
+    answerer.start(20);
+
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QTRY_COMPARE(messages.size(), 1);
+    // Later repaints leave the box empty and bring no second message.
+    for (int i = 0; i < 5; ++i)
+        box.repaint();
+    QTest::qWait(300);
+    QCOMPARE(messages, QStringList{QStringLiteral("JPEG error #%1.").arg(int(JERR_NO_HUFF_TABLE))});
+}
+
+void AboutWindowTest::missingPictureIsALayoutError()
+{
+    struct PictureForm : Form {
+        Image *Image1 = nullptr;
+    } form;
+    static constexpr layout::Control controls[] = {{.name = "Image1", .kind = "image", .geometry = {0, 0, 10, 10}, .picture = ":/missing.jpg"}};
+    static constexpr layout::FormLayout pictureLayout{.caption = u"", .geometry = {0, 0, 100, 100}, .controls = controls};
+    try {
+        LayoutLoader::apply(form, pictureLayout, {{"Image1", form.Image1}}, {});
+        QFAIL("the layout was applied");
+    } catch (const LayoutError &error) {
+        QCOMPARE(QString::fromUtf8(error.what()), QStringLiteral("layout: control \"Image1\" names missing picture \":/missing.jpg\""));
+    }
+}
+
+QTEST_MAIN(AboutWindowTest)
+#include "about_window_test.moc"

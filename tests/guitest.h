@@ -1,0 +1,388 @@
+#pragma once
+
+// Shared pieces of the GUI tests: a fresh window set for each test, keyboard
+// input as the X11 platform delivers it, a log of when controls are painted,
+// shown and hidden, a reader of the error box, and a second X client that
+// looks at the screen and talks to the window manager as a desktop would.
+
+#include "app/windowset.h"
+#include "platform/application.h"
+#include "trainer/unit1.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QEvent>
+#include <QEventLoop>
+#include <QImage>
+#include <QList>
+#include <QMessageBox>
+#include <QRect>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
+namespace guitest {
+
+using Clock = std::chrono::steady_clock;
+
+inline double millisecondsBetween(Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+// The program's start-up up to the event loop: the application object and
+// the three windows, all hidden.
+inline std::unique_ptr<Application> createProgram()
+{
+    auto application = std::make_unique<Application>();
+    createWindowSet(*application);
+    return application;
+}
+
+// Shows the trainer window and waits until the window manager has framed
+// and activated it.
+inline bool showTrainer()
+{
+    Form1->show();
+    return QTest::qWaitForWindowActive(Form1);
+}
+
+// Runs the event loop, as the program does, until `done` holds or the time is
+// up, and says whether `done` came to hold. Timing is measured in this loop
+// rather than in QTest::qWait, which sleeps up to 10 ms between its rounds and
+// so delivers timers late.
+inline bool runEventLoopUntil(const std::function<bool()> &done, int timeoutMilliseconds)
+{
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    check.start(5);
+    QTimer::singleShot(timeoutMilliseconds, &loop, &QEventLoop::quit);
+    if (!done())
+        loop.exec();
+    return done();
+}
+
+// Types `text` into `widget` one character at a time, each as a key press
+// and release carrying that character, as the X11 platform sends them.
+// "\r" and "\b" are the Enter and Backspace keys.
+inline void typeText(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text) {
+        Qt::Key key = Qt::Key(c.toUpper().unicode());
+        if (c == u'\r')
+            key = Qt::Key_Return;
+        else if (c == u'\b')
+            key = Qt::Key_Backspace;
+        QTest::sendKeyEvent(QTest::Click, widget, key, QString(c), Qt::NoModifier);
+    }
+}
+
+// Presses Ctrl with a letter key. On X11 such a key event carries the control
+// character (Ctrl+V carries U+0016), which QTest::keyClick would not send.
+inline void pressControl(QWidget *widget, Qt::Key letter)
+{
+    QTest::sendKeyEvent(QTest::Click, widget, letter, QString(QChar(letter - Qt::Key_A + 1)), Qt::ControlModifier);
+}
+
+// Replaces the whole text of a focused edit field by typing.
+inline void retype(QWidget *field, const QString &text)
+{
+    QTest::mouseClick(field, Qt::LeftButton);
+    pressControl(field, Qt::Key_A);
+    typeText(field, text.isEmpty() ? QStringLiteral("\b") : text);
+}
+
+// Records, with the time, every paint, show and hide of the watched widgets.
+class WidgetLog : public QObject {
+public:
+    struct Entry {
+        Clock::time_point when;
+        QObject *widget;
+        QEvent::Type type;
+    };
+
+    void watch(QWidget *widget) { widget->installEventFilter(this); }
+
+    // Called with each entry as it is made, on the window thread.
+    std::function<void(const Entry &)> onEntry;
+
+    const std::vector<Entry> &entries() const { return m_entries; }
+
+    std::vector<Clock::time_point> times(const QObject *widget, QEvent::Type type) const
+    {
+        std::vector<Clock::time_point> result;
+        for (const Entry &entry : m_entries) {
+            if (entry.widget == widget && entry.type == type)
+                result.push_back(entry.when);
+        }
+        return result;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Paint || type == QEvent::Show || type == QEvent::Hide) {
+            m_entries.push_back({Clock::now(), watched, type});
+            if (onEntry)
+                onEntry(m_entries.back());
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::vector<Entry> m_entries;
+};
+
+// What a message box showed before it was answered.
+struct MessageBoxSeen {
+    bool shown = false;
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    int buttonCount = 0;
+    bool applicationModal = false;
+};
+
+// Waits, in the event loop, for the next modal message box, notes what it
+// shows and presses its OK button (or closes it, if it has none).
+inline void answerNextMessageBox(MessageBoxSeen *seen, int attempts = 250)
+{
+    QTimer::singleShot(20, [seen, attempts] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box) {
+            if (attempts > 0)
+                answerNextMessageBox(seen, attempts - 1);
+            return;
+        }
+        seen->shown = true;
+        seen->title = box->windowTitle();
+        seen->text = box->text();
+        seen->icon = box->icon();
+        seen->buttons = box->standardButtons();
+        seen->buttonCount = int(box->buttons().size());
+        seen->applicationModal = box->windowModality() == Qt::ApplicationModal;
+        if (QAbstractButton *ok = box->button(QMessageBox::Ok))
+            QTest::mouseClick(ok, Qt::LeftButton);
+        else
+            box->reject();
+    });
+}
+
+// A client of the X server of its own, apart from the program's connection:
+// what it sees on the screen is what the server shows, whatever the program
+// believes it has drawn. Each thread that uses one must have its own.
+class OutsideClient {
+public:
+    OutsideClient()
+        : m_connection(xcb_connect(nullptr, nullptr))
+    {
+    }
+    ~OutsideClient() { xcb_disconnect(m_connection); }
+    OutsideClient(const OutsideClient &) = delete;
+    OutsideClient &operator=(const OutsideClient &) = delete;
+
+    bool isConnected() const { return xcb_connection_has_error(m_connection) == 0; }
+
+    xcb_window_t root() const { return xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root; }
+
+    // The screen's pixels in `area`, in root coordinates.
+    QImage grab(const QRect &area)
+    {
+        xcb_get_image_reply_t *reply = xcb_get_image_reply(
+            m_connection,
+            xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root(), int16_t(area.x()), int16_t(area.y()), uint16_t(area.width()), uint16_t(area.height()), ~0u),
+            nullptr);
+        if (!reply)
+            return {};
+        // A 24-bit screen stores each pixel in 32 bits, as QImage::Format_RGB32 does.
+        QImage image(area.size(), QImage::Format_RGB32);
+        const auto *data = xcb_get_image_data(reply);
+        const int rowBytes = xcb_get_image_data_length(reply) / area.height();
+        for (int y = 0; y < area.height(); ++y)
+            std::memcpy(image.scanLine(y), data + y * rowBytes, size_t(area.width()) * 4);
+        free(reply);
+        return image;
+    }
+
+    xcb_atom_t atom(const char *name)
+    {
+        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(m_connection, xcb_intern_atom(m_connection, 0, uint16_t(strlen(name)), name), nullptr);
+        const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        free(reply);
+        return result;
+    }
+
+    // A property's raw value, or an empty array when the window has none.
+    QByteArray property(xcb_window_t window, const char *name)
+    {
+        xcb_get_property_reply_t *reply =
+            xcb_get_property_reply(m_connection, xcb_get_property(m_connection, 0, window, atom(name), XCB_ATOM_ANY, 0, 4096), nullptr);
+        if (!reply)
+            return {};
+        QByteArray value(static_cast<const char *>(xcb_get_property_value(reply)), xcb_get_property_value_length(reply) * (reply->format / 8));
+        free(reply);
+        return value;
+    }
+
+    // A property of 32-bit items (atoms, windows, cardinals).
+    std::vector<uint32_t> cardinals(xcb_window_t window, const char *name)
+    {
+        const QByteArray value = property(window, name);
+        std::vector<uint32_t> items(size_t(value.size()) / 4);
+        std::memcpy(items.data(), value.constData(), items.size() * 4);
+        return items;
+    }
+
+    // The names of the atoms a property holds, such as a window's _NET_WM_STATE.
+    QList<QByteArray> atomNames(xcb_window_t window, const char *name)
+    {
+        QList<QByteArray> names;
+        for (const uint32_t item : cardinals(window, name)) {
+            xcb_get_atom_name_reply_t *reply = xcb_get_atom_name_reply(m_connection, xcb_get_atom_name(m_connection, item), nullptr);
+            if (reply) {
+                names.append(QByteArray(xcb_get_atom_name_name(reply), xcb_get_atom_name_name_length(reply)));
+                free(reply);
+            }
+        }
+        return names;
+    }
+
+    // The rectangle a managed window covers on the screen, frame included.
+    QRect frameGeometry(xcb_window_t window)
+    {
+        xcb_get_geometry_reply_t *geometry = xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr);
+        xcb_translate_coordinates_reply_t *origin =
+            xcb_translate_coordinates_reply(m_connection, xcb_translate_coordinates(m_connection, window, root(), 0, 0), nullptr);
+        QRect result;
+        if (geometry && origin) {
+            std::vector<uint32_t> extents = cardinals(window, "_NET_FRAME_EXTENTS"); // left, right, top, bottom
+            extents.resize(4);
+            result = QRect(origin->dst_x - int(extents[0]), origin->dst_y - int(extents[2]), geometry->width + int(extents[0] + extents[1]),
+                           geometry->height + int(extents[2] + extents[3]));
+        }
+        free(geometry);
+        free(origin);
+        return result;
+    }
+
+    // What the title-bar close button does: the window manager asks the
+    // window to close itself.
+    void closeWindow(xcb_window_t window)
+    {
+        sendClientMessage(window, window, atom("WM_PROTOCOLS"), {atom("WM_DELETE_WINDOW"), XCB_CURRENT_TIME});
+    }
+
+    // What the title-bar minimise button does.
+    void minimise(xcb_window_t window)
+    {
+        constexpr uint32_t IconicState = 3;
+        sendClientMessage(root(), window, atom("WM_CHANGE_STATE"), {IconicState});
+    }
+
+    // What a task-bar click on a minimised program does: the window manager
+    // restores the window and activates it.
+    void activate(xcb_window_t window)
+    {
+        constexpr uint32_t FromPager = 2;
+        sendClientMessage(root(), window, atom("_NET_ACTIVE_WINDOW"), {FromPager, XCB_CURRENT_TIME});
+    }
+
+    // Sends a press and release of the key that types `keysym` to `window`,
+    // and returns once the server has delivered both.
+    void pressKey(xcb_window_t window, uint32_t keysym)
+    {
+        const xcb_keycode_t code = keycodeOf(keysym);
+        for (const uint8_t type : {uint8_t(XCB_KEY_PRESS), uint8_t(XCB_KEY_RELEASE)}) {
+            xcb_key_press_event_t event{};
+            event.response_type = type;
+            event.detail = code;
+            event.time = XCB_CURRENT_TIME;
+            event.root = root();
+            event.event = window;
+            event.same_screen = 1;
+            const uint32_t mask = type == XCB_KEY_PRESS ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE;
+            xcb_send_event(m_connection, 0, window, mask, reinterpret_cast<const char *>(&event));
+        }
+        sync();
+    }
+
+    // Returns once the server has carried out every request sent so far.
+    void sync() { free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr)); }
+
+private:
+    void sendClientMessage(xcb_window_t destination, xcb_window_t window, xcb_atom_t type, std::initializer_list<uint32_t> data)
+    {
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = window;
+        event.type = type;
+        std::copy(data.begin(), data.end(), event.data.data32);
+        const uint32_t mask = destination == window ? XCB_EVENT_MASK_NO_EVENT : XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_send_event(m_connection, 0, destination, mask, reinterpret_cast<const char *>(&event));
+        sync();
+    }
+
+    xcb_keycode_t keycodeOf(uint32_t keysym)
+    {
+        const xcb_setup_t *setup = xcb_get_setup(m_connection);
+        const int count = setup->max_keycode - setup->min_keycode + 1;
+        xcb_get_keyboard_mapping_reply_t *reply =
+            xcb_get_keyboard_mapping_reply(m_connection, xcb_get_keyboard_mapping(m_connection, setup->min_keycode, uint8_t(count)), nullptr);
+        xcb_keycode_t found = 0;
+        if (reply) {
+            const xcb_keysym_t *keysyms = xcb_get_keyboard_mapping_keysyms(reply);
+            for (int i = 0; i < count * reply->keysyms_per_keycode && !found; ++i) {
+                if (keysyms[i] == keysym)
+                    found = xcb_keycode_t(setup->min_keycode + i / reply->keysyms_per_keycode);
+            }
+            free(reply);
+        }
+        return found;
+    }
+
+    xcb_connection_t *m_connection;
+};
+
+// Counts the pixels of `image` inside `area` (in the image's coordinates)
+// for which `test` holds.
+inline int countPixels(const QImage &image, const QRect &area, const std::function<bool(QRgb)> &test)
+{
+    int count = 0;
+    const QRect inside = area & image.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            count += test(image.pixel(x, y)) ? 1 : 0;
+    }
+    return count;
+}
+
+inline bool isDisplayGreen(QRgb pixel)
+{
+    return qRed(pixel) == 0 && qGreen(pixel) == 128 && qBlue(pixel) == 0;
+}
+
+// Red text, anti-aliased on green: strongly red, hardly green.
+inline bool isDisplayRed(QRgb pixel)
+{
+    return qRed(pixel) >= 128 && qGreen(pixel) < 96 && qBlue(pixel) < 64;
+}
+
+} // namespace guitest

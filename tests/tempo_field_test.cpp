@@ -1,0 +1,258 @@
+// GUI tests of the tempo field (SpinEdit1) in the trainer window: stepping by
+// arrow buttons and keys with clamping, the arrows' auto-repeat, the filter on
+// typed characters, unfiltered pasting, the rewrite when the field loses the
+// focus, and what a start makes of unusual tempo texts.
+
+#include "guitest.h"
+
+#include "platform/button.h"
+#include "platform/maskedit.h"
+#include "platform/spinedit.h"
+#include "platform/timer.h"
+
+#include <QClipboard>
+#include <QLocale>
+#include <QToolButton>
+
+using namespace guitest;
+
+class TempoFieldTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void stepsAndClamps_data();
+    void stepsAndClamps();
+    void arrowStepsOnReleaseOverIt();
+    void heldArrowRepeats();
+    void typedCharactersAreFiltered_data();
+    void typedCharactersAreFiltered();
+    void pastedTextIsNotFiltered();
+    void focusOutPullsInOutOfRangeNumbers_data();
+    void focusOutPullsInOutOfRangeNumbers();
+    void startReadsTheTempo_data();
+    void startReadsTheTempo();
+
+private:
+    static QToolButton *arrow(Qt::ArrowType direction);
+
+    std::unique_ptr<Application> m_program;
+};
+
+void TempoFieldTest::init()
+{
+    m_program = createProgram();
+    QVERIFY(showTrainer());
+}
+
+void TempoFieldTest::cleanup()
+{
+    m_program.reset();
+}
+
+QToolButton *TempoFieldTest::arrow(Qt::ArrowType direction)
+{
+    for (QToolButton *button : Form1->SpinEdit1->findChildren<QToolButton *>()) {
+        if (button->arrowType() == direction)
+            return button;
+    }
+    return nullptr;
+}
+
+void TempoFieldTest::stepsAndClamps_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("up");
+    QTest::addColumn<QString>("stepped");
+
+    QTest::newRow("up") << "1000" << true << "1100";
+    QTest::newRow("down") << "1000" << false << "900";
+    QTest::newRow("up to the maximum") << "59950" << true << "60000";
+    QTest::newRow("up at the maximum") << "60000" << true << "60000";
+    QTest::newRow("down to the minimum") << "150" << false << "100";
+    QTest::newRow("down at the minimum") << "100" << false << "100";
+    QTest::newRow("up from above the range") << "70000" << true << "60000";
+    QTest::newRow("down from above the range") << "70000" << false << "60000";
+    QTest::newRow("up from below the range") << "-5" << true << "100";
+    QTest::newRow("up from the 32-bit maximum") << "2147483647" << true << "60000";
+    QTest::newRow("down from the 32-bit minimum") << "-2147483648" << false << "100";
+    QTest::newRow("up from hexadecimal") << "$3E8" << true << "1100";
+    QTest::newRow("up from text that does not convert") << "abc" << true << "200";
+    QTest::newRow("down from text that does not convert") << "12 " << false << "100";
+    QTest::newRow("up from empty") << "" << true << "200";
+}
+
+void TempoFieldTest::stepsAndClamps()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, up);
+    QFETCH(QString, stepped);
+    SpinEdit *field = Form1->SpinEdit1;
+
+    field->setText(text);
+    field->setFocus();
+    QTest::keyClick(field, up ? Qt::Key_Up : Qt::Key_Down);
+    QCOMPARE(field->text(), stepped);
+
+    field->setText(text);
+    QTest::mouseClick(arrow(up ? Qt::UpArrow : Qt::DownArrow), Qt::LeftButton);
+    QCOMPARE(field->text(), stepped);
+}
+
+void TempoFieldTest::arrowStepsOnReleaseOverIt()
+{
+    QToolButton *up = arrow(Qt::UpArrow);
+    Form1->Button1->setFocus();
+
+    // The press gives the field the focus; the step comes with the release.
+    QTest::mousePress(up, Qt::LeftButton);
+    QVERIFY(Form1->SpinEdit1->hasFocus());
+    QCOMPARE(Form1->SpinEdit1->text(), QStringLiteral("1000"));
+    QTest::mouseRelease(up, Qt::LeftButton);
+    QCOMPARE(Form1->SpinEdit1->text(), QStringLiteral("1100"));
+
+    // Released away from the arrow, the press takes no step.
+    QTest::mousePress(up, Qt::LeftButton);
+    QTest::mouseRelease(up, Qt::LeftButton, {}, QPoint(-10, -10));
+    QCOMPARE(Form1->SpinEdit1->text(), QStringLiteral("1100"));
+}
+
+void TempoFieldTest::heldArrowRepeats()
+{
+    QToolButton *up = arrow(Qt::UpArrow);
+    std::vector<Clock::time_point> steps;
+    connect(Form1->SpinEdit1, &QLineEdit::textChanged, this, [&steps] { steps.push_back(Clock::now()); });
+
+    // A short hold takes only the step of the release.
+    QTest::mousePress(up, Qt::LeftButton);
+    QVERIFY(!runEventLoopUntil([&] { return !steps.empty(); }, 300));
+    QTest::mouseRelease(up, Qt::LeftButton);
+    QCOMPARE(steps.size(), size_t(1));
+    QCOMPARE(Form1->SpinEdit1->text(), QStringLiteral("1100"));
+
+    // A long hold repeats 400 ms after the press, then every 100 ms: about
+    // six repeats in 950 ms, and the release adds one more step.
+    steps.clear();
+    QTest::mousePress(up, Qt::LeftButton);
+    const Clock::time_point pressed = Clock::now();
+    runEventLoopUntil([] { return false; }, 950);
+    const std::vector<Clock::time_point> repeats = steps;
+    QTest::mouseRelease(up, Qt::LeftButton);
+
+    QVERIFY2(repeats.size() >= 4 && repeats.size() <= 7, qPrintable(QStringLiteral("%1 repeats").arg(repeats.size())));
+    // The repeat timer is a coarse one, which may fire up to 5 % early.
+    const double firstRepeat = millisecondsBetween(pressed, repeats.front());
+    QVERIFY2(firstRepeat >= 375 && firstRepeat <= 470, qPrintable(QStringLiteral("first repeat after %1 ms").arg(firstRepeat)));
+    const double interval = millisecondsBetween(repeats.front(), repeats.back()) / double(repeats.size() - 1);
+    QVERIFY2(interval >= 90 && interval <= 130, qPrintable(QStringLiteral("repeats every %1 ms").arg(interval)));
+    QCOMPARE(Form1->SpinEdit1->text(), QString::number(1100 + 100 * int(steps.size())));
+}
+
+void TempoFieldTest::typedCharactersAreFiltered_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("result");
+
+    const QString point = QLocale().decimalPoint();
+    QTest::newRow("digits") << "" << "0123456789" << "0123456789";
+    QTest::newRow("signs") << "" << "+-" << "+-";
+    QTest::newRow("decimal separator") << "1" << point << QString("1" + point);
+    QTest::newRow("Latin letters") << "" << "1e3x" << "13";
+    QTest::newRow("Cyrillic letter") << "" << "2Ж" << "2";
+    QTest::newRow("blank and punctuation") << "" << " 5,$" << (point == u"," ? "5," : "5");
+    QTest::newRow("Enter") << "42" << "\r" << "42";
+    QTest::newRow("Backspace") << "123" << "\b" << "12";
+}
+
+void TempoFieldTest::typedCharactersAreFiltered()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, typed);
+    QFETCH(QString, result);
+
+    Form1->SpinEdit1->setText(text);
+    Form1->SpinEdit1->setFocus();
+    typeText(Form1->SpinEdit1, typed);
+    QCOMPARE(Form1->SpinEdit1->text(), result);
+    // Enter in the field starts nothing.
+    QCOMPARE(Form1->Button1->text(), QStringLiteral("Старт"));
+}
+
+void TempoFieldTest::pastedTextIsNotFiltered()
+{
+    QGuiApplication::clipboard()->setText(QStringLiteral(" 1e3 Ж"));
+    Form1->SpinEdit1->setText(QStringLiteral("5"));
+    Form1->SpinEdit1->setFocus();
+    Form1->SpinEdit1->end(false);
+    pressControl(Form1->SpinEdit1, Qt::Key_V);
+    QCOMPARE(Form1->SpinEdit1->text(), QStringLiteral("5 1e3 Ж"));
+    QCOMPARE(Form1->SpinEdit1->value(), 100);
+}
+
+void TempoFieldTest::focusOutPullsInOutOfRangeNumbers_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("left");
+
+    QTest::newRow("below the range") << "50" << "100";
+    QTest::newRow("negative") << "-5" << "100";
+    QTest::newRow("above the range") << "70000" << "60000";
+    QTest::newRow("32-bit maximum") << "2147483647" << "60000";
+    QTest::newRow("hexadecimal above the range") << "$FFFF" << "60000";
+    QTest::newRow("hexadecimal negative") << "$FFFFFFFF" << "100";
+    QTest::newRow("blank before a number below the range") << " 7" << "100";
+    QTest::newRow("in range") << "2500" << "2500";
+    QTest::newRow("in range after a blank") << " 500" << " 500";
+    QTest::newRow("in range with a plus") << "+500" << "+500";
+    QTest::newRow("in range in hexadecimal") << "$1F4" << "$1F4";
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("letters") << "abc" << "abc";
+    QTest::newRow("decimal separator") << "1.5" << "1.5";
+    QTest::newRow("trailing blank") << "50 " << "50 ";
+    QTest::newRow("beyond 32 bits") << "99999999999" << "99999999999";
+}
+
+void TempoFieldTest::focusOutPullsInOutOfRangeNumbers()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, left);
+
+    Form1->SpinEdit1->setFocus();
+    Form1->SpinEdit1->setText(text);
+    QTest::keyClick(Form1->SpinEdit1, Qt::Key_Tab);
+    QVERIFY(Form1->MaskEdit1->hasFocus());
+    QCOMPARE(Form1->SpinEdit1->text(), left);
+}
+
+void TempoFieldTest::startReadsTheTempo_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("period");
+
+    QTest::newRow("below the minimum") << "50" << "100" << 100;
+    QTest::newRow("above the maximum") << "70000" << "60000" << 60000;
+    QTest::newRow("empty") << "" << "" << 100;
+    QTest::newRow("odd") << "101" << "101" << 101;
+}
+
+void TempoFieldTest::startReadsTheTempo()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(int, period);
+
+    retype(Form1->SpinEdit1, typed);
+    QCOMPARE(Form1->SpinEdit1->text(), typed);
+    // Pressing the button takes the focus from the field first.
+    QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+    QCOMPARE(Form1->Button1->text(), QStringLiteral("Финиш"));
+    QCOMPARE(Form1->SpinEdit1->text(), shown);
+    QCOMPARE(Form1->Timer1->interval(), period);
+    QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+}
+
+QTEST_MAIN(TempoFieldTest)
+#include "tempo_field_test.moc"

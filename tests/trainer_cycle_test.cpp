@@ -1,0 +1,382 @@
+// GUI tests of the exercise cycle: what "Старт" and "Финиш" leave behind,
+// when the ticks come and how long each phase lasts, stopping at any point of
+// the cycle, what another X client sees on the screen during the wait, the
+// scroll bar of a wide large display, and the error box when the system
+// refuses the timer.
+
+#include "guitest.h"
+
+#include "platform/button.h"
+#include "platform/label.h"
+#include "platform/maskedit.h"
+#include "platform/spinedit.h"
+#include "platform/timer.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <future>
+#include <thread>
+
+using namespace guitest;
+using namespace std::chrono_literals;
+
+namespace {
+
+// How much later than due a tick or the end of a phase may come on a shared,
+// loaded machine, at the median. Nothing may come earlier than due, beyond
+// clock rounding.
+constexpr double Late = 15;
+constexpr double Early = 1;
+
+bool isIdle()
+{
+    return Form1->Button1->text() == QStringLiteral("Старт") && Form1->MaskEdit1->isEnabled() && Form1->SpinEdit1->isEnabled()
+        && !Form1->Timer1->isEnabled() && Form1->Label1->isHidden() && Form1->Label6->isHidden();
+}
+
+QRect screenRect(const QWidget *widget)
+{
+    return {widget->mapToGlobal(QPoint(0, 0)), widget->size()};
+}
+
+// Runs `action` on a thread of its own, with an X connection of its own, a
+// little after the first small phase has been painted, while the window
+// thread waits. The action returns what it saw, or a default value if no
+// small phase came.
+template <class Result>
+std::future<Result> duringFirstSmallPhase(WidgetLog &log, std::function<Result(OutsideClient &)> action)
+{
+    auto smallPainted = std::make_shared<std::promise<void>>();
+    log.onEntry = [smallPainted, small = Form1->Label1, done = false](const WidgetLog::Entry &entry) mutable {
+        if (!done && entry.widget == small && entry.type == QEvent::Paint) {
+            done = true;
+            smallPainted->set_value();
+        }
+    };
+    return std::async(std::launch::async, [begun = smallPainted->get_future(), action = std::move(action)]() mutable {
+        OutsideClient client;
+        if (!client.isConnected() || begun.wait_for(5s) != std::future_status::ready)
+            return Result{};
+        std::this_thread::sleep_for(60ms);
+        return action(client);
+    });
+}
+
+} // namespace
+
+class TrainerCycleTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void startAndStopSetTheState_data();
+    void startAndStopSetTheState();
+    void phasesKeepTime_data();
+    void phasesKeepTime();
+    void stopAtAnyPoint_data();
+    void stopAtAnyPoint();
+    void smallPhaseIsOnScreenDuringTheWait();
+    void finishDuringTheWaitTakesEffectAfterTheTick();
+    void restartUsesTheCurrentFields();
+    void wideLargeDisplayScrollsOnlyWhileShown();
+    void refusedTimerShowsTheErrorAndStaysStoppable();
+
+private:
+    static void press() { QTest::mouseClick(Form1->Button1, Qt::LeftButton); }
+    std::vector<Clock::time_point> smallPaints() const { return m_log->times(Form1->Label1, QEvent::Paint); }
+    // For each small phase painted, when the wait ended: the large display
+    // was shown next. (Its repaint, which follows at once, is timed by the
+    // benchmark, where a loaded machine does not make a test fail.)
+    std::vector<Clock::time_point> phaseEnds() const;
+
+    std::unique_ptr<Application> m_program;
+    std::unique_ptr<WidgetLog> m_log;
+};
+
+void TrainerCycleTest::init()
+{
+    m_program = createProgram();
+    QVERIFY(showTrainer());
+    m_log = std::make_unique<WidgetLog>();
+    m_log->watch(Form1->Label1);
+    m_log->watch(Form1->Label6);
+}
+
+void TrainerCycleTest::cleanup()
+{
+    m_program.reset();
+    m_log.reset();
+}
+
+std::vector<Clock::time_point> TrainerCycleTest::phaseEnds() const
+{
+    std::vector<Clock::time_point> ends;
+    const std::vector<Clock::time_point> large = m_log->times(Form1->Label6, QEvent::Show);
+    for (const Clock::time_point start : smallPaints()) {
+        const auto end = std::upper_bound(large.begin(), large.end(), start);
+        if (end != large.end())
+            ends.push_back(*end);
+    }
+    return ends;
+}
+
+void TrainerCycleTest::startAndStopSetTheState_data()
+{
+    QTest::addColumn<int>("presses");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("running");
+
+    QTest::newRow("start") << 1 << "Финиш" << true;
+    QTest::newRow("stop") << 2 << "Старт" << false;
+    QTest::newRow("start again") << 3 << "Финиш" << true;
+}
+
+void TrainerCycleTest::startAndStopSetTheState()
+{
+    QFETCH(int, presses);
+    QFETCH(QString, caption);
+    QFETCH(bool, running);
+
+    retype(Form1->MaskEdit1, QStringLiteral("Привет"));
+    retype(Form1->SpinEdit1, QStringLiteral("700"));
+    for (int i = 0; i < presses; ++i)
+        press();
+
+    QCOMPARE(Form1->Button1->text(), caption);
+    QCOMPARE(Form1->MaskEdit1->isEnabled(), !running);
+    QCOMPARE(Form1->SpinEdit1->isEnabled(), !running);
+    QCOMPARE(Form1->Timer1->isEnabled(), running);
+    QCOMPARE(Form1->Timer1->interval(), 700);
+    QVERIFY(Form1->Label1->isHidden());
+    QVERIFY(Form1->Label6->isHidden());
+    // The start copies the phrase into both displays, but shows neither.
+    QCOMPARE(Form1->Label1->text(), QStringLiteral("Привет"));
+    QCOMPARE(Form1->Label6->text(), QStringLiteral("Привет"));
+    QVERIFY(m_log->entries().empty());
+}
+
+void TrainerCycleTest::phasesKeepTime_data()
+{
+    QTest::addColumn<int>("tempo");
+    QTest::addColumn<int>("ticks");
+
+    QTest::newRow("odd tempo 101") << 101 << 8;
+    QTest::newRow("tempo 400") << 400 << 4;
+    QTest::newRow("initial tempo 1000") << 1000 << 2;
+}
+
+void TrainerCycleTest::phasesKeepTime()
+{
+    QFETCH(int, tempo);
+    QFETCH(int, ticks);
+
+    retype(Form1->SpinEdit1, QString::number(tempo));
+    press();
+    const Clock::time_point started = Clock::now();
+    QVERIFY(runEventLoopUntil([&] { return int(phaseEnds().size()) >= ticks; }, tempo * (ticks + 2) + 2000));
+    press();
+    QVERIFY(isIdle());
+
+    // Nothing shows before the first tick, which shows the small display.
+    const WidgetLog::Entry &first = m_log->entries().front();
+    QCOMPARE(first.widget, Form1->Label1);
+    QCOMPARE(first.type, QEvent::Show);
+
+    const std::vector<Clock::time_point> starts = smallPaints();
+    const std::vector<Clock::time_point> ends = phaseEnds();
+    const double smallPhase = tempo / 2; // T div 2: 101 gives 50.
+    std::vector<double> ticksLate;
+    std::vector<double> phasesLate;
+    for (int k = 0; k < ticks; ++k) {
+        // Ticks fall at whole periods after the start, without drift.
+        ticksLate.push_back(millisecondsBetween(started, starts[k]) - (k + 1) * tempo);
+        phasesLate.push_back(millisecondsBetween(starts[k], ends[k]) - smallPhase);
+    }
+    for (const auto &[what, late] : {std::pair{"tick", ticksLate}, std::pair{"small phase", phasesLate}}) {
+        // Nothing comes early. Lateness is judged by its median, with room for
+        // an odd late one on a machine whose cores other work shares.
+        std::vector<double> sorted = late;
+        std::sort(sorted.begin(), sorted.end());
+        const double median = sorted[sorted.size() / 2];
+        qInfo("tempo %d: %s late by %.2f ms at the median, %.2f ms at most", tempo, what, median, sorted.back());
+        QVERIFY2(sorted.front() >= -Early, qPrintable(QStringLiteral("a %1 came %2 ms early").arg(what).arg(-sorted.front())));
+        QVERIFY2(median <= Late && sorted.back() <= 3 * Late, qPrintable(QStringLiteral("%1 late by %2 ms at the median, %3 ms at most").arg(what).arg(median).arg(sorted.back())));
+    }
+}
+
+void TrainerCycleTest::stopAtAnyPoint_data()
+{
+    QTest::addColumn<bool>("afterFirstTick");
+
+    QTest::newRow("before the first tick") << false;
+    QTest::newRow("during the large phase") << true;
+}
+
+void TrainerCycleTest::stopAtAnyPoint()
+{
+    QFETCH(bool, afterFirstTick);
+    const int tempo = 400;
+
+    retype(Form1->SpinEdit1, QString::number(tempo));
+    press();
+    if (afterFirstTick) {
+        QTRY_VERIFY_WITH_TIMEOUT(!phaseEnds().empty(), 3000);
+        QTest::qWait(tempo / 4);
+        QVERIFY(Form1->Label6->isVisible());
+    } else {
+        QTest::qWait(tempo / 4);
+    }
+    const size_t seenBeforeStop = m_log->entries().size();
+    press();
+    QVERIFY(isIdle());
+
+    // No tick comes after the stop.
+    QTest::qWait(tempo * 2);
+    const auto &entries = m_log->entries();
+    QVERIFY(std::none_of(entries.begin() + qsizetype(seenBeforeStop), entries.end(), [](const WidgetLog::Entry &entry) { return entry.type == QEvent::Show; }));
+    QCOMPARE(seenBeforeStop == 0, !afterFirstTick);
+}
+
+void TrainerCycleTest::smallPhaseIsOnScreenDuringTheWait()
+{
+    retype(Form1->SpinEdit1, QStringLiteral("600"));
+    press();
+    const QRect small = screenRect(Form1->Label1);
+    const QRect large = screenRect(Form1->Label6);
+    const QRect area = small | large;
+
+    struct Capture {
+        QImage image;
+        Clock::time_point when;
+    };
+    std::future<Capture> capture = duringFirstSmallPhase<Capture>(*m_log, [area](OutsideClient &client) {
+        QImage image = client.grab(area);
+        return Capture{image, Clock::now()};
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(!phaseEnds().empty(), 3000);
+    const Capture seen = capture.get();
+    press();
+
+    QVERIFY2(!seen.image.isNull(), "the other X client could not capture the screen");
+    // The picture was taken while the window thread waited.
+    QVERIFY(seen.when < phaseEnds().front());
+    const QRect smallInImage = small.translated(-area.topLeft());
+    const int smallGreen = countPixels(seen.image, smallInImage, isDisplayGreen);
+    QVERIFY2(smallGreen > small.width() * small.height() / 2, qPrintable(QStringLiteral("%1 green pixels of the small display on the screen").arg(smallGreen)));
+    QVERIFY(countPixels(seen.image, smallInImage, isDisplayRed) > 0);
+    const int greenOutsideSmall = countPixels(seen.image, seen.image.rect(), isDisplayGreen) - smallGreen;
+    QCOMPARE(greenOutsideSmall, 0);
+}
+
+void TrainerCycleTest::finishDuringTheWaitTakesEffectAfterTheTick()
+{
+    retype(Form1->SpinEdit1, QStringLiteral("600"));
+    press();
+    QCOMPARE(QApplication::focusWidget(), Form1->Button1);
+    const auto window = xcb_window_t(Form1->winId());
+
+    std::future<Clock::time_point> finish = duringFirstSmallPhase<Clock::time_point>(*m_log, [window](OutsideClient &client) {
+        constexpr uint32_t SpaceKeysym = 0x20;
+        client.pressKey(window, SpaceKeysym);
+        return Clock::now();
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(isIdle(), 3000);
+    const Clock::time_point pressed = finish.get();
+
+    // The key reached the server during the small phase, but the stop came
+    // only after the tick had shown the large display.
+    QVERIFY(pressed != Clock::time_point{});
+    QCOMPARE(phaseEnds().size(), size_t(1));
+    QVERIFY(pressed < phaseEnds().front());
+    std::vector<std::pair<QObject *, QEvent::Type>> afterSmallPaint;
+    const auto &entries = m_log->entries();
+    for (auto entry = std::find_if(entries.begin(), entries.end(), [](const WidgetLog::Entry &e) { return e.type == QEvent::Paint; }); entry != entries.end(); ++entry) {
+        if (entry->type != QEvent::Paint)
+            afterSmallPaint.emplace_back(entry->widget, entry->type);
+    }
+    const std::vector<std::pair<QObject *, QEvent::Type>> expected = {
+        {Form1->Label1, QEvent::Hide}, {Form1->Label6, QEvent::Show}, {Form1->Label6, QEvent::Hide}};
+    QVERIFY(afterSmallPaint == expected);
+}
+
+void TrainerCycleTest::restartUsesTheCurrentFields()
+{
+    retype(Form1->MaskEdit1, QStringLiteral("Раз"));
+    retype(Form1->SpinEdit1, QStringLiteral("300"));
+    press();
+    QTRY_VERIFY_WITH_TIMEOUT(!phaseEnds().empty(), 3000);
+    press();
+
+    retype(Form1->MaskEdit1, QStringLiteral("Два"));
+    retype(Form1->SpinEdit1, QStringLiteral("200"));
+    const size_t ticksBefore = smallPaints().size();
+    press();
+    const Clock::time_point restarted = Clock::now();
+    QCOMPARE(Form1->Label1->text(), QStringLiteral("Два"));
+    QCOMPARE(Form1->Label6->text(), QStringLiteral("Два"));
+    QCOMPARE(Form1->Timer1->interval(), 200);
+    QVERIFY(runEventLoopUntil([&] { return smallPaints().size() > ticksBefore; }, 3000));
+    const double firstTick = millisecondsBetween(restarted, smallPaints()[ticksBefore]);
+    press();
+    QVERIFY2(firstTick >= 200 - Early && firstTick <= 200 + Late, qPrintable(QStringLiteral("first tick after %1 ms").arg(firstTick)));
+}
+
+void TrainerCycleTest::wideLargeDisplayScrollsOnlyWhileShown()
+{
+    const QScrollBar *bar = Form1->findChild<QScrollArea *>()->horizontalScrollBar();
+    retype(Form1->MaskEdit1, QStringLiteral("ЖЖЖЖЖЖЖЖЖЖ"));
+    retype(Form1->SpinEdit1, QStringLiteral("300"));
+    press();
+    // Hidden controls do not count, however wide.
+    QVERIFY(!bar->isVisible());
+
+    // The bar is noted as each display reaches the screen: the repaint of
+    // the tick must already show it or not.
+    std::vector<bool> barWithSmall;
+    std::vector<bool> barWithLarge;
+    m_log->onEntry = [&](const WidgetLog::Entry &entry) {
+        if (entry.type == QEvent::Paint)
+            (entry.widget == Form1->Label1 ? barWithSmall : barWithLarge).push_back(bar->isVisible());
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(phaseEnds().size() >= 2, 3000);
+    // The large display is neither wrapped nor shrunk.
+    QVERIFY(Form1->Label6->width() > Form1->findChild<QScrollArea *>()->viewport()->width());
+    press();
+    m_log->onEntry = nullptr;
+    QTRY_VERIFY(!bar->isVisible());
+
+    QVERIFY(std::none_of(barWithSmall.begin(), barWithSmall.end(), [](bool shown) { return shown; }));
+    QVERIFY(std::all_of(barWithLarge.begin(), barWithLarge.end(), [](bool shown) { return shown; }));
+}
+
+void TrainerCycleTest::refusedTimerShowsTheErrorAndStaysStoppable()
+{
+    retype(Form1->SpinEdit1, QStringLiteral("200"));
+    Form1->Timer1->setStarter([](QObject *, int) { return 0; });
+    MessageBoxSeen box;
+    answerNextMessageBox(&box);
+    press();
+
+    QVERIFY(box.shown);
+    QCOMPARE(box.text, QStringLiteral("Not enough timers available."));
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(box.buttonCount, 1);
+    QCOMPARE(box.title, Application::instance()->title());
+    QVERIFY(box.applicationModal);
+
+    // The start stopped where the timer failed: Running, without ticks.
+    QCOMPARE(Form1->Button1->text(), QStringLiteral("Финиш"));
+    QVERIFY(!Form1->MaskEdit1->isEnabled());
+    QVERIFY(!Form1->SpinEdit1->isEnabled());
+    QTest::qWait(500);
+    QVERIFY(m_log->entries().empty());
+
+    press();
+    QVERIFY(isIdle());
+}
+
+QTEST_MAIN(TrainerCycleTest)
+#include "trainer_cycle_test.moc"

@@ -1,0 +1,376 @@
+// GUI tests of the window set on a desktop with a window manager: the
+// program's start-up and end, the windows' outer geometry, the show and close
+// rules, the task bar and minimising, scrolling of the client area, and the
+// error box that catches what a handler throws.
+
+#include "guitest.h"
+
+#include "info/unit2.h"
+#include "info/unit3.h"
+#include "platform/button.h"
+#include "platform/label.h"
+
+#include <QProcess>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <array>
+#include <stdexcept>
+
+using namespace guitest;
+
+namespace {
+
+Form *windowNumber(int number)
+{
+    const std::array<Form *, 3> forms = {Form1, Form2, Form3};
+    return forms.at(size_t(number - 1));
+}
+
+// How a user closes the trainer window.
+enum class Closing { ExitButton, TitleBar, TitleBarWithOthersShown };
+
+} // namespace
+
+class WindowSetTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void programStartsWithTheTrainerAndEndsWithIt();
+    void windowsAreCreatedOnceInOrder();
+    void runShowsTheTrainerAloneAndEndsWhenItCloses_data();
+    void runShowsTheTrainerAloneAndEndsWhenItCloses();
+    void outerGeometryIsTheLayouts_data();
+    void outerGeometryIsTheLayouts();
+    void othersShowInFrontAndCloseToHidden_data();
+    void othersShowInFrontAndCloseToHidden();
+    void othersStayOffTheTaskbar();
+    void minimisingTheTrainerTakesTheOthersAlong();
+    void scrollBarsFollowVisibleControls();
+    void handlerErrorsShowInTheBoxAndTheLoopGoesOn_data();
+    void handlerErrorsShowInTheBoxAndTheLoopGoesOn();
+
+private:
+    // Runs the program's event loop with `whileRunning` as its first event;
+    // ends it after a time-out in case nothing else does.
+    int runProgram(const std::function<void()> &whileRunning);
+
+    std::unique_ptr<Application> m_program;
+    bool m_timedOut = false;
+};
+
+void WindowSetTest::init()
+{
+    m_program = createProgram();
+    m_timedOut = false;
+}
+
+void WindowSetTest::cleanup()
+{
+    m_program.reset();
+}
+
+int WindowSetTest::runProgram(const std::function<void()> &whileRunning)
+{
+    QTimer::singleShot(0, whileRunning);
+    QTimer safety;
+    safety.setSingleShot(true);
+    connect(&safety, &QTimer::timeout, this, [this] {
+        m_timedOut = true;
+        QCoreApplication::quit();
+    });
+    safety.start(20000);
+    return m_program->run();
+}
+
+void WindowSetTest::programStartsWithTheTrainerAndEndsWithIt()
+{
+    OutsideClient desktop;
+    QVERIFY(desktop.isConnected());
+    QProcess program;
+    program.start(QStringLiteral(MAYATNITSA_PROGRAM), {});
+    QVERIFY(program.waitForStarted());
+    const auto pid = uint32_t(program.processId());
+
+    std::vector<xcb_window_t> windows;
+    const auto findWindows = [&] {
+        windows.clear();
+        for (const uint32_t window : desktop.cardinals(desktop.root(), "_NET_CLIENT_LIST")) {
+            const std::vector<uint32_t> owner = desktop.cardinals(window, "_NET_WM_PID");
+            if (!owner.empty() && owner.front() == pid)
+                windows.push_back(window);
+        }
+        return !windows.empty();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(findWindows(), 10000);
+    QTest::qWait(300);
+    findWindows();
+
+    // Only the trainer window is on the desktop, at its layout's place, and
+    // the desktop files it under the program's title.
+    QCOMPARE(windows.size(), size_t(1));
+    const xcb_window_t trainer = windows.front();
+    QCOMPARE(QString::fromUtf8(desktop.property(trainer, "_NET_WM_NAME")), QStringLiteral("Маятница"));
+    QVERIFY(desktop.property(trainer, "WM_CLASS").split('\0').contains("Mayatnitsa"));
+    QVERIFY(!desktop.atomNames(trainer, "_NET_WM_STATE").contains("_NET_WM_STATE_SKIP_TASKBAR"));
+    QTRY_COMPARE(desktop.frameGeometry(trainer), QRect(25, 112, 600, 220));
+    qInfo() << "frame geometry of the trainer window of the program:" << desktop.frameGeometry(trainer);
+
+    desktop.closeWindow(trainer);
+    QVERIFY(program.waitForFinished(10000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+}
+
+void WindowSetTest::windowsAreCreatedOnceInOrder()
+{
+    QVERIFY(Form1 && Form2 && Form3);
+    QCOMPARE(m_program->mainForm(), Form1);
+    QVERIFY(!Form1->isVisible() && !Form2->isVisible() && !Form3->isVisible());
+
+    // The application object owns the windows and destroys them newest
+    // first, which shows the order they were created in.
+    std::vector<QObject *> destroyed;
+    const std::vector<QObject *> created = {Form1, Form2, Form3};
+    for (QObject *form : created)
+        connect(form, &QObject::destroyed, this, [&destroyed](QObject *gone) { destroyed.push_back(gone); });
+    m_program->destroyForms();
+    QVERIFY(std::equal(destroyed.begin(), destroyed.end(), created.rbegin(), created.rend()));
+    QVERIFY(!Form1 && !Form2 && !Form3);
+}
+
+void WindowSetTest::runShowsTheTrainerAloneAndEndsWhenItCloses_data()
+{
+    QTest::addColumn<Closing>("closing");
+
+    QTest::newRow("Выход") << Closing::ExitButton;
+    QTest::newRow("title-bar close") << Closing::TitleBar;
+    QTest::newRow("title-bar close with the others shown") << Closing::TitleBarWithOthersShown;
+}
+
+void WindowSetTest::runShowsTheTrainerAloneAndEndsWhenItCloses()
+{
+    QFETCH(Closing, closing);
+
+    bool active = false;
+    bool othersHidden = false;
+    bool focusOnStart = false;
+    bool othersShown = true;
+    const int exitCode = runProgram([&] {
+        active = QTest::qWaitForWindowActive(Form1);
+        othersHidden = !Form2->isVisible() && !Form3->isVisible();
+        focusOnStart = QApplication::focusWidget() == Form1->Button1;
+        if (closing == Closing::TitleBarWithOthersShown) {
+            QTest::mouseClick(Form1->Button2, Qt::LeftButton);
+            QTest::mouseClick(Form1->Button3, Qt::LeftButton);
+            othersShown = QTest::qWaitForWindowExposed(Form2) && QTest::qWaitForWindowExposed(Form3);
+        }
+        if (closing == Closing::ExitButton)
+            QTest::mouseClick(Form1->Button4, Qt::LeftButton);
+        else
+            OutsideClient().closeWindow(xcb_window_t(Form1->winId()));
+    });
+
+    QVERIFY(!m_timedOut);
+    QCOMPARE(exitCode, 0);
+    QVERIFY(active);
+    QVERIFY(othersHidden);
+    QVERIFY(othersShown);
+    QVERIFY(focusOnStart);
+    QVERIFY(!Form1 && !Form2 && !Form3);
+}
+
+void WindowSetTest::outerGeometryIsTheLayouts_data()
+{
+    QTest::addColumn<int>("window");
+    QTest::addColumn<QRect>("outer");
+
+    QTest::newRow("trainer") << 1 << QRect(25, 112, 600, 220);
+    QTest::newRow("about") << 2 << QRect(114, 103, 492, 329);
+    QTest::newRow("help") << 3 << QRect(192, 107, 226, 300);
+}
+
+void WindowSetTest::outerGeometryIsTheLayouts()
+{
+    QFETCH(int, window);
+    QFETCH(QRect, outer);
+
+    QVERIFY(showTrainer());
+    Form *form = windowNumber(window);
+    form->showInFront();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    QTRY_COMPARE(form->frameGeometry(), outer);
+    OutsideClient desktop;
+    QCOMPARE(desktop.frameGeometry(xcb_window_t(form->winId())), outer);
+    if (window == 1)
+        qInfo() << "trainer window: frame" << form->frameGeometry() << "client" << form->geometry();
+}
+
+void WindowSetTest::othersShowInFrontAndCloseToHidden_data()
+{
+    QTest::addColumn<int>("window");
+
+    QTest::newRow("about, by О программе") << 2;
+    QTest::newRow("help, by Справка") << 3;
+}
+
+void WindowSetTest::othersShowInFrontAndCloseToHidden()
+{
+    QFETCH(int, window);
+    QVERIFY(showTrainer());
+    Form *form = windowNumber(window);
+    Button *button = window == 2 ? Form1->Button2 : Form1->Button3;
+    OutsideClient desktop;
+    const auto stackedAboveTrainer = [&] {
+        const std::vector<uint32_t> stack = desktop.cardinals(desktop.root(), "_NET_CLIENT_LIST_STACKING");
+        const auto above = std::find(stack.begin(), stack.end(), uint32_t(form->winId()));
+        const auto trainer = std::find(stack.begin(), stack.end(), uint32_t(Form1->winId()));
+        return above != stack.end() && trainer != stack.end() && above > trainer;
+    };
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    QTRY_VERIFY(stackedAboveTrainer());
+    const QRect shownAt = form->frameGeometry();
+
+    // Modeless: the trainer still takes input while the other is shown.
+    QVERIFY(!QApplication::activeModalWidget());
+    QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+    QCOMPARE(Form1->Button1->text(), QStringLiteral("Финиш"));
+    QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+
+    // The title-bar close button hides the window and nothing more.
+    desktop.closeWindow(xcb_window_t(form->winId()));
+    QTRY_VERIFY(!form->isVisible());
+    QCOMPARE(windowNumber(window), form);
+    QVERIFY(Form1->isVisible());
+
+    // Shown again, it is the same window, in the same place, in front.
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    QTRY_COMPARE(form->frameGeometry(), shownAt);
+    QTRY_VERIFY(stackedAboveTrainer());
+
+    // Showing a window that is already shown brings it to the front.
+    Form1->activateWindow();
+    Form1->raise();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    QTRY_VERIFY(!stackedAboveTrainer());
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    QTRY_VERIFY(stackedAboveTrainer());
+}
+
+void WindowSetTest::othersStayOffTheTaskbar()
+{
+    QVERIFY(showTrainer());
+    OutsideClient desktop;
+    const auto offTaskbar = [&](QWidget *form) {
+        return desktop.atomNames(xcb_window_t(form->winId()), "_NET_WM_STATE").contains("_NET_WM_STATE_SKIP_TASKBAR");
+    };
+    for (Form *form : {static_cast<Form *>(Form2), static_cast<Form *>(Form3)}) {
+        // The window manager drops the state when a window is hidden, so
+        // every showing must carry it again.
+        for (int showing = 0; showing < 2; ++showing) {
+            form->showInFront();
+            QVERIFY(QTest::qWaitForWindowExposed(form));
+            QTRY_VERIFY(offTaskbar(form));
+            form->close();
+            QTRY_VERIFY(!form->isVisible());
+        }
+    }
+    QVERIFY(!offTaskbar(Form1));
+}
+
+void WindowSetTest::minimisingTheTrainerTakesTheOthersAlong()
+{
+    QVERIFY(showTrainer());
+    QTest::mouseClick(Form1->Button2, Qt::LeftButton);
+    QVERIFY(QTest::qWaitForWindowExposed(Form2));
+    OutsideClient desktop;
+
+    desktop.minimise(xcb_window_t(Form1->winId()));
+    QTRY_VERIFY(Form1->isMinimized());
+    QTRY_VERIFY(!Form2->isVisible());
+    QVERIFY(!Form3->isVisible());
+
+    desktop.activate(xcb_window_t(Form1->winId()));
+    QTRY_VERIFY(!Form1->isMinimized());
+    QTRY_VERIFY(Form2->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(Form2));
+    QVERIFY(!Form3->isVisible());
+    QTRY_VERIFY(desktop.atomNames(xcb_window_t(Form2->winId()), "_NET_WM_STATE").contains("_NET_WM_STATE_SKIP_TASKBAR"));
+}
+
+void WindowSetTest::scrollBarsFollowVisibleControls()
+{
+    QVERIFY(showTrainer());
+    const QScrollArea *scroller = Form1->findChild<QScrollArea *>();
+    const QScrollBar *across = scroller->horizontalScrollBar();
+    const QScrollBar *down = scroller->verticalScrollBar();
+    const QSize designed = Form1->size();
+    qInfo("client area %dx%d; the hidden large display reaches %d pixels across", designed.width(), designed.height(), Form1->Label6->geometry().right() + 1);
+    QVERIFY(!across->isVisible() && !down->isVisible());
+
+    // Narrower than the last button: the bar across comes, and goes again.
+    Form1->resize(300, designed.height());
+    QTRY_VERIFY(across->isVisible());
+    QVERIFY(!down->isVisible());
+    Form1->resize(designed);
+    QTRY_VERIFY(!across->isVisible());
+
+    // Lower than the large display, which is hidden: no bar until it shows.
+    Form1->resize(designed.width(), 120);
+    QTest::qWait(50);
+    QVERIFY(!down->isVisible());
+    Form1->Label6->show();
+    QTRY_VERIFY(down->isVisible());
+    Form1->Label6->hide();
+    QTRY_VERIFY(!down->isVisible());
+}
+
+void WindowSetTest::handlerErrorsShowInTheBoxAndTheLoopGoesOn_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("ends in a letter") << "Disk not ready" << "Disk not ready.";
+    QTest::newRow("ends in a digit") << "Error 5" << "Error 5.";
+    QTest::newRow("ends in a full stop") << "Stopped." << "Stopped.";
+    QTest::newRow("ends in an exclamation mark") << "Stop!" << "Stop!";
+    QTest::newRow("ends in a parenthesis") << "Failed (busy)" << "Failed (busy)";
+    QTest::newRow("Cyrillic") << "Ошибка" << "Ошибка.";
+}
+
+void WindowSetTest::handlerErrorsShowInTheBoxAndTheLoopGoesOn()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+
+    MessageBoxSeen box;
+    bool wentOn = false;
+    const int exitCode = runProgram([&] {
+        answerNextMessageBox(&box);
+        Application::instance()->invokeHandler([&] { throw std::runtime_error(message.toStdString()); });
+        QTimer::singleShot(0, [&] {
+            wentOn = true;
+            Form1->close();
+        });
+    });
+
+    QVERIFY(!m_timedOut);
+    QCOMPARE(exitCode, 0);
+    QVERIFY(box.shown);
+    QCOMPARE(box.text, shown);
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.buttonCount, 1);
+    QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(box.title, m_program->title());
+    QVERIFY(box.applicationModal);
+    QVERIFY(wentOn);
+}
+
+QTEST_MAIN(WindowSetTest)
+#include "window_set_test.moc"
