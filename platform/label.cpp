@@ -1,6 +1,7 @@
 #include "label.h"
 
-#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QtMath>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -32,14 +33,17 @@ void Label::setLabelFont(const QFont &font, const QColor &textColour)
 void Label::setBackground(const std::optional<QColor> &colour)
 {
     m_background = colour;
+    m_picture = QPixmap();
     update();
 }
 
 QSize Label::sizeHint() const
 {
-    const QFontMetrics metrics(font());
+    const QFontMetricsF metrics(font());
     const QString measured = AcceleratorText::measuresAsBlank(m_text) ? QStringLiteral(" ") : m_layout.text();
-    return {metrics.horizontalAdvance(measured), metrics.height()};
+    // The line is as high as the font's ascent and descent, each rounded up
+    // to whole pixels, so that no glyph is cut at the top or the bottom.
+    return {qCeil(metrics.horizontalAdvance(measured)), qCeil(metrics.ascent()) + qCeil(metrics.descent())};
 }
 
 void Label::textChanged()
@@ -64,15 +68,34 @@ void Label::textChanged()
     m_layout.endLayout();
     // Grow or shrink from the top-left corner, which stays where the layout put it.
     resize(sizeHint());
+    m_picture = QPixmap();
     update();
 }
 
 void Label::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    painter.fillRect(rect(), m_background.value_or(palette().color(QPalette::Window)));
-    painter.setPen(m_textColour);
-    m_layout.draw(&painter, {0, 0});
+    // The raster engine caches glyphs only up to 64 pixels and draws larger
+    // text from its outlines on every paint, which makes the large display
+    // slow to repaint; so the label draws its picture once per change and
+    // then only copies it.
+    const qreal ratio = devicePixelRatioF();
+    if (m_picture.size() != size() * ratio || m_picture.devicePixelRatio() != ratio) {
+        m_picture = QPixmap(size() * ratio);
+        m_picture.setDevicePixelRatio(ratio);
+        QPainter painter(&m_picture);
+        painter.fillRect(rect(), m_background.value_or(palette().color(QPalette::Window)));
+        painter.setPen(m_textColour);
+        m_layout.draw(&painter, {0, 0});
+    }
+    QPainter(this).drawPixmap(0, 0, m_picture);
+}
+
+void Label::changeEvent(QEvent *event)
+{
+    // Without a background of its own the label shows the window's colour.
+    if (event->type() == QEvent::PaletteChange)
+        m_picture = QPixmap();
+    QWidget::changeEvent(event);
 }
 
 void Label::mousePressEvent(QMouseEvent *event)

@@ -3,6 +3,7 @@
 #include "acceleratortext.h"
 
 #include <QColor>
+#include <QPixmap>
 #include <QTextLayout>
 #include <QWidget>
 
@@ -31,6 +32,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
@@ -42,5 +44,7 @@ private:
     QColor m_textColour;
     std::optional<QColor> m_background;
     QTextLayout m_layout;
+    // The label as last drawn; empty until the next paint after a change.
+    QPixmap m_picture;
     bool m_pressed = false;
 };

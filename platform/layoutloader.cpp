@@ -118,6 +118,9 @@ QFont toQFont(const layout::Font &font)
 {
     QFont result(QString::fromUtf8(font.family.data(), qsizetype(font.family.size())));
     result.setPixelSize(font.pixelHeight);
+    // Whole-pixel glyph advances, as the classic desktop draws its text;
+    // they also keep texts as wide as the layouts were designed for.
+    result.setHintingPreference(QFont::PreferFullHinting);
     result.setUnderline(font.underline);
     return result;
 }

@@ -246,7 +246,8 @@ public:
     {
         const QByteArray value = property(window, name);
         std::vector<uint32_t> items(size_t(value.size()) / 4);
-        std::memcpy(items.data(), value.constData(), items.size() * 4);
+        if (!items.empty())
+            std::memcpy(items.data(), value.constData(), items.size() * 4);
         return items;
     }
 

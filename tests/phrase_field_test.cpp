@@ -145,8 +145,11 @@ void PhraseFieldTest::displaysOfMarkedPhrases()
     QTest::mouseClick(Form1->Button1, Qt::LeftButton);
     QCOMPARE(Form1->MaskEdit1->text(), phrase);
     for (Label *display : {Form1->Label1, Form1->Label6}) {
-        const QFontMetrics metrics(display->font());
-        QCOMPARE(display->size(), QSize(metrics.horizontalAdvance(measured), metrics.height()));
+        // The display takes the room its shown text would take on its own.
+        Label plain(nullptr);
+        plain.setLabelFont(display->font(), Qt::red);
+        plain.setText(QString(measured).replace(u'&', QStringLiteral("&&")));
+        QCOMPARE(display->size(), plain.size());
         const QImage picture = display->grab().toImage();
         QVERIFY(countPixels(picture, picture.rect(), isDisplayGreen) > 0);
         QCOMPARE(countPixels(picture, picture.rect(), isDisplayRed) > 0, drawn);
