@@ -19,7 +19,7 @@ if [ "$(id -u)" -eq 0 ]; then as_root=; else as_root=sudo; fi
 
 build_packages="cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libjpeg-dev libxcb1-dev fonts-liberation"
 run_packages="xdg-utils"
-test_packages="xvfb openbox x11-utils libxcb-damage0-dev clang libclang-rt-14-dev"
+test_packages="xvfb openbox x11-utils xdotool libxcb-damage0-dev libxcb-res0-dev clang libclang-rt-14-dev"
 
 packages=$build_packages
 if [ "$mode" = run ]; then packages="$packages $run_packages"; else packages="$packages $test_packages"; fi
@@ -39,6 +39,18 @@ if [ "$mode" = run ]; then
     exec ./build/app/mayatnitsa
 fi
 
+# The whole suite under the address and undefined-behaviour sanitizers first;
+# any report fails the test it shows up in.
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMAYATNITSA_SANITIZE=ON -DMAYATNITSA_BENCH=OFF
+cmake --build build-sanitize
+(cd build-sanitize && ctest --output-on-failure --timeout 300)
+
+# A bounded run of each fuzz target, built with clang's libFuzzer.
+CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMAYATNITSA_FUZZ=ON -DMAYATNITSA_BENCH=OFF
+cmake --build build-fuzz --target picture_fuzz integertext_fuzz acceleratortext_fuzz
+(cd build-fuzz && ctest --output-on-failure -L fuzz)
+
+# Last, the suite on the optimised build, whose summary ends the run.
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build-test
 cd build-test

@@ -236,7 +236,7 @@ public:
             xcb_get_property_reply(m_connection, xcb_get_property(m_connection, 0, window, atom(name), XCB_ATOM_ANY, 0, 4096), nullptr);
         if (!reply)
             return {};
-        QByteArray value(static_cast<const char *>(xcb_get_property_value(reply)), xcb_get_property_value_length(reply) * (reply->format / 8));
+        QByteArray value(static_cast<const char *>(xcb_get_property_value(reply)), xcb_get_property_value_length(reply));
         free(reply);
         return value;
     }
