@@ -20,7 +20,9 @@ void MaskEdit::insertWithinLimit(const QString &text)
     QString fitting = text.left(std::max<qsizetype>(room, 0));
     if (!fitting.isEmpty() && fitting.back().isHighSurrogate())
         fitting.chop(1);
-    if (!fitting.isEmpty())
+    // As in any edit field, the selection goes even when nothing of the new
+    // text fits in its place.
+    if (!fitting.isEmpty() || hasSelectedText())
         insert(fitting);
 }
 

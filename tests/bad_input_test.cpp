@@ -1,0 +1,252 @@
+// Bad input in the trainer window, as a user would try it: odd texts pasted
+// and typed into the tempo and phrase fields, then "Старт". Each row checks
+// what the field holds, the tempo the start uses, and what the two displays
+// hold and how they size and draw themselves, and that stopping works after.
+
+#include "guitest.h"
+
+#include "platform/button.h"
+#include "platform/label.h"
+#include "platform/maskedit.h"
+#include "platform/spinedit.h"
+#include "platform/timer.h"
+
+#include <QClipboard>
+#include <QFontMetricsF>
+#include <QLocale>
+
+using namespace guitest;
+
+namespace {
+
+enum class Field { Tempo, Phrase };
+enum class Entry { Paste, Type };
+
+const QString initialPhrase = QStringLiteral("Ура спорту!");
+
+QLineEdit *fieldOf(Field field)
+{
+    if (field == Field::Tempo)
+        return Form1->SpinEdit1;
+    return Form1->MaskEdit1;
+}
+
+// Types `text` as the X11 platform delivers it: one key event per character,
+// a character outside the Basic Multilingual Plane as one event with both of
+// its UTF-16 units, and a control character as Ctrl with its letter.
+void typeCharacters(QWidget *field, const QString &text)
+{
+    for (const char32_t c : text.toUcs4()) {
+        if (c > 0 && c < 0x20 && c != u'\r' && c != u'\b')
+            pressControl(field, Qt::Key(Qt::Key_A + int(c) - 1));
+        else if (QChar::requiresSurrogates(c))
+            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString::fromUcs4(&c, 1), Qt::NoModifier);
+        else
+            typeText(field, QString(QChar(char16_t(c))));
+    }
+}
+
+// Puts the input into the field as a user would: click into it, select all,
+// then paste over the selection, or delete it and type.
+void enter(Field field, Entry entry, const QString &input)
+{
+    QLineEdit *edit = fieldOf(field);
+    QTest::mouseClick(edit, Qt::LeftButton);
+    pressControl(edit, Qt::Key_A);
+    if (entry == Entry::Paste) {
+        QGuiApplication::clipboard()->setText(input);
+        pressControl(edit, Qt::Key_V);
+    } else {
+        typeText(edit, QStringLiteral("\b"));
+        typeCharacters(edit, input);
+    }
+}
+
+// A tempo row: the phrase stays the initial one. `left` is the field's text
+// once the start has taken the focus from it.
+void tempoRow(const char *name, Entry entry, const QString &input, const QString &held, const QString &left, int interval)
+{
+    QTest::newRow(name) << Field::Tempo << entry << input << held << left << interval << initialPhrase;
+}
+
+// A phrase row: the tempo stays 1000. `measured` is the text the displays
+// size themselves to, once accelerator marks are resolved; a display with
+// nothing to draw takes the room of one blank.
+void phraseRow(const char *name, Entry entry, const QString &input, const QString &held, const QString &measured)
+{
+    QTest::newRow(name) << Field::Phrase << entry << input << held << QStringLiteral("1000") << 1000 << measured;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Field)
+Q_DECLARE_METATYPE(Entry)
+
+class BadInputTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void startTakesWhatTheFieldsHold_data();
+    void startTakesWhatTheFieldsHold();
+
+private:
+    std::unique_ptr<Application> m_program;
+};
+
+void BadInputTest::init()
+{
+    m_program = createProgram();
+    QVERIFY(showTrainer());
+}
+
+void BadInputTest::cleanup()
+{
+    m_program.reset();
+}
+
+void BadInputTest::startTakesWhatTheFieldsHold_data()
+{
+    QTest::addColumn<Field>("field");
+    QTest::addColumn<Entry>("entry");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("held");
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<int>("interval");
+    QTest::addColumn<QString>("measured");
+
+    const Entry paste = Entry::Paste;
+    const Entry type = Entry::Type;
+    const QString point = QLocale().decimalPoint();
+    const QString emoji = QStringLiteral("😀");
+    const QString wide = QStringLiteral("ＷＷＷＷＷＷＷＷＷＷ");
+
+    // The tempo field takes any pasted text but only digits, signs and the
+    // decimal separator typed. Text that does not convert starts at 100 and
+    // stays as it is; a number outside 100 ... 60000 is pulled in as the
+    // start takes the focus.
+    tempoRow("tempo: empty, pasted", paste, "", "", "", 100);
+    tempoRow("tempo: blanks, pasted", paste, "   ", "   ", "   ", 100);
+    tempoRow("tempo: blanks, typed", type, "   ", "", "", 100);
+    tempoRow("tempo: blanks before a number", paste, "  2500", "  2500", "  2500", 2500);
+    tempoRow("tempo: blank after a number", paste, "2500 ", "2500 ", "2500 ", 100);
+    tempoRow("tempo: no-break space before a number", paste, "\u00A02500", "\u00A02500", "\u00A02500", 100);
+    tempoRow("tempo: plus alone", paste, "+", "+", "+", 100);
+    tempoRow("tempo: minus alone", paste, "-", "-", "-", 100);
+    tempoRow("tempo: signs, typed", type, "+-", "+-", "+-", 100);
+    tempoRow("tempo: dollar alone, pasted", paste, "$", "$", "$", 100);
+    tempoRow("tempo: dollar alone, typed", type, "$", "", "", 100);
+    tempoRow("tempo: 0x alone", paste, "0x", "0x", "0x", 100);
+    tempoRow("tempo: hexadecimal in range, pasted", paste, "0x3E8", "0x3E8", "0x3E8", 1000);
+    tempoRow("tempo: hexadecimal in range, typed", type, "0x3E8", "038", "100", 100);
+    tempoRow("tempo: hexadecimal with leading zeros", paste, "$00000000000001F4", "$00000000000001F4", "$00000000000001F4", 500);
+    tempoRow("tempo: 8 hexadecimal digits, top bit set", paste, "$80000000", "$80000000", "100", 100);
+    tempoRow("tempo: 8 hexadecimal digits, all set", paste, "0XFFFFFFFF", "0XFFFFFFFF", "100", 100);
+    tempoRow("tempo: 8 hexadecimal digits, top bit clear", paste, "x7FFFFFFF", "x7FFFFFFF", "60000", 60000);
+    tempoRow("tempo: 9 hexadecimal digits", paste, "$100000000", "$100000000", "$100000000", 100);
+    tempoRow("tempo: 32-bit maximum", type, "2147483647", "2147483647", "60000", 60000);
+    tempoRow("tempo: 32-bit maximum plus one", type, "2147483648", "2147483648", "2147483648", 100);
+    tempoRow("tempo: 32-bit minimum", type, "-2147483648", "-2147483648", "100", 100);
+    tempoRow("tempo: 32-bit minimum minus one", type, "-2147483649", "-2147483649", "-2147483649", 100);
+    tempoRow("tempo: decimal separator, typed", type, "1" + point + "5", "1" + point + "5", "1" + point + "5", 100);
+    tempoRow("tempo: decimal separator, pasted", paste, "60000,0", "60000,0", "60000,0", 100);
+    tempoRow("tempo: Arabic-Indic digits, pasted", paste, "٢٥٠٠", "٢٥٠٠", "٢٥٠٠", 100);
+    tempoRow("tempo: Arabic-Indic digits, typed", type, "٢٥٠٠", "", "", 100);
+    tempoRow("tempo: full-width digits, pasted", paste, "２５００", "２５００", "２５００", 100);
+    tempoRow("tempo: full-width digits, typed", type, "２５００", "", "", 100);
+    tempoRow("tempo: mathematical digits, pasted", paste, "𝟐𝟓𝟎𝟎", "𝟐𝟓𝟎𝟎", "𝟐𝟓𝟎𝟎", 100);
+    tempoRow("tempo: mathematical digits, typed", type, "𝟐𝟓𝟎𝟎", "", "", 100);
+    tempoRow("tempo: control characters, pasted", paste, "\t2500\a", "\t2500\a", "\t2500\a", 100);
+    tempoRow("tempo: control characters, typed", type, "25\a0\x0f" "0", "2500", "2500", 2500);
+    tempoRow("tempo: 10 000 digits", paste, QString(10000, u'7'), QString(10000, u'7'), QString(10000, u'7'), 100);
+    tempoRow("tempo: 10 000 digits, mostly leading zeros", paste, QString(9996, u'0') + "2500", QString(9996, u'0') + "2500",
+             QString(9996, u'0') + "2500", 2500);
+    tempoRow("tempo: right-to-left override", paste, "\u202E0052", "\u202E0052", "\u202E0052", 100);
+    tempoRow("tempo: right-to-left text", paste, "אבג", "אבג", "אבג", 100);
+    tempoRow("tempo: combining marks", paste, "25\u03030\u03030", "25\u03030\u03030", "25\u03030\u03030", 100);
+    tempoRow("tempo: emoji, pasted", paste, "2500" + emoji, "2500" + emoji, "2500" + emoji, 100);
+    tempoRow("tempo: emoji, typed", type, "25" + emoji + "00", "2500", "2500", 2500);
+    tempoRow("tempo: lone ampersand", paste, "&", "&", "&", 100);
+    tempoRow("tempo: ten wide characters", paste, wide, wide, wide, 100);
+
+    // The phrase field takes at most 10 UTF-16 units, typed or pasted,
+    // without splitting a surrogate pair; the displays take it as it is.
+    phraseRow("phrase: empty, pasted", paste, "", "", " ");
+    phraseRow("phrase: blanks", paste, QString(12, u' '), QString(10, u' '), QString(10, u' '));
+    phraseRow("phrase: signs alone", type, "+-", "+-", "+-");
+    phraseRow("phrase: dollar alone", type, "$", "$", "$");
+    phraseRow("phrase: 0x alone", paste, "0x", "0x", "0x");
+    phraseRow("phrase: 8 hexadecimal digits", paste, "$FFFFFFFF", "$FFFFFFFF", "$FFFFFFFF");
+    phraseRow("phrase: 32-bit minimum minus one", paste, "-2147483649", "-214748364", "-214748364");
+    phraseRow("phrase: decimal separator", type, "1,5" + point, "1,5" + point, "1,5" + point);
+    phraseRow("phrase: Arabic-Indic digits", paste, "٠١٢٣٤٥٦٧٨٩٠", "٠١٢٣٤٥٦٧٨٩", "٠١٢٣٤٥٦٧٨٩");
+    phraseRow("phrase: full-width digits", type, "０１２３４５６７８９０", "０１２３４５６７８９", "０１２３４５６７８９");
+    phraseRow("phrase: control characters, pasted", paste, "a\tb\ac", "a\tb\ac", "a\tb\ac");
+    phraseRow("phrase: control characters, typed", type, "a\ab\x0f" "c", "abc", "abc");
+    phraseRow("phrase: 10 000 characters", paste, QString(10000, u'Ж'), QString(10, u'Ж'), QString(10, u'Ж'));
+    phraseRow("phrase: right-to-left text, pasted", paste, "שלום עולם!", "שלום עולם!", "שלום עולם!");
+    phraseRow("phrase: right-to-left text, typed", type, "مرحبا", "مرحبا", "مرحبا");
+    phraseRow("phrase: mixed directions", paste, "abcאבג123", "abcאבג123", "abcאבג123");
+    phraseRow("phrase: combining marks", type, "e\u0301e\u0301", "e\u0301e\u0301", "e\u0301e\u0301");
+    phraseRow("phrase: combining mark beyond the limit", paste, "abcdefghie\u0301", "abcdefghie", "abcdefghie");
+    phraseRow("phrase: emoji, pasted", paste, emoji.repeated(6), emoji.repeated(5), emoji.repeated(5));
+    phraseRow("phrase: emoji, pasted after a letter", paste, "x" + emoji.repeated(5), "x" + emoji.repeated(4), "x" + emoji.repeated(4));
+    phraseRow("phrase: emoji, typed", type, emoji.repeated(6), emoji.repeated(5), emoji.repeated(5));
+    phraseRow("phrase: emoji that does not fit, typed", type, "abcdefghi" + emoji, "abcdefghi", "abcdefghi");
+    phraseRow("phrase: characters outside the BMP", paste, "𠀀𝔸\U0001F3C3", "𠀀𝔸\U0001F3C3", "𠀀𝔸\U0001F3C3");
+    phraseRow("phrase: lone ampersand, pasted", paste, "&", "&", " ");
+    phraseRow("phrase: two ampersands, pasted", paste, "&&", "&&", "&");
+    phraseRow("phrase: three ampersands", paste, "&&&", "&&&", "&");
+    phraseRow("phrase: mark before an emoji", paste, "a&" + emoji, "a&" + emoji, "a" + emoji);
+    phraseRow("phrase: ten wide characters, pasted", paste, wide, wide, wide);
+    phraseRow("phrase: ten wide characters, typed", type, "ШШШШШШШШШШШ", "ШШШШШШШШШШ", "ШШШШШШШШШШ");
+}
+
+void BadInputTest::startTakesWhatTheFieldsHold()
+{
+    QFETCH(Field, field);
+    QFETCH(Entry, entry);
+    QFETCH(QString, input);
+    QFETCH(QString, held);
+    QFETCH(QString, left);
+    QFETCH(int, interval);
+    QFETCH(QString, measured);
+
+    enter(field, entry, input);
+    QCOMPARE(fieldOf(field)->text(), held);
+    const QString phrase = field == Field::Phrase ? held : initialPhrase;
+    const QPoint smallAt = Form1->Label1->pos();
+    const QPoint largeAt = Form1->Label6->pos();
+
+    // The click moves the focus to the button first, so the tempo field's
+    // rule for losing the focus runs before the start reads it.
+    QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+    QCOMPARE(Form1->Button1->text(), QStringLiteral("Финиш"));
+    QCOMPARE(Form1->SpinEdit1->text(), left);
+    QCOMPARE(Form1->Timer1->interval(), interval);
+    QCOMPARE(Form1->MaskEdit1->text(), phrase);
+
+    for (Label *display : {Form1->Label1, Form1->Label6}) {
+        QCOMPARE(display->text(), phrase);
+        // Sized to its text from the same top-left corner, one line high.
+        const QFontMetricsF metrics(display->font());
+        QCOMPARE(display->pos(), display == Form1->Label1 ? smallAt : largeAt);
+        QVERIFY2(std::abs(display->width() - metrics.horizontalAdvance(measured)) <= 1,
+                 qPrintable(QStringLiteral("%1 wide, text %2").arg(display->width()).arg(metrics.horizontalAdvance(measured))));
+        QVERIFY2(std::abs(display->height() - metrics.height()) <= 1, qPrintable(QStringLiteral("%1 high").arg(display->height())));
+        // Drawing it fills its green box, with red text in it unless there
+        // is nothing to see.
+        const QImage picture = display->grab().toImage();
+        QVERIFY(countPixels(picture, picture.rect(), isDisplayGreen) > 0);
+        QCOMPARE(countPixels(picture, picture.rect(), isDisplayRed) > 0, !measured.trimmed().isEmpty());
+    }
+
+    QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+    QCOMPARE(Form1->Button1->text(), QStringLiteral("Старт"));
+    QVERIFY(Form1->Label1->isHidden() && Form1->Label6->isHidden());
+    QVERIFY(Form1->SpinEdit1->isEnabled() && Form1->MaskEdit1->isEnabled());
+}
+
+QTEST_MAIN(BadInputTest)
+#include "bad_input_test.moc"

@@ -1,0 +1,152 @@
+// The about window's links when the desktop's URL opener is missing, fails or
+// hangs: the click shows nothing, returns at once and leaves no child process
+// behind, and the window goes on as before.
+
+#include "guitest.h"
+
+#include "info/unit2.h"
+#include "platform/linklabel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+
+#include <csignal>
+
+#include <unistd.h>
+
+using namespace guitest;
+
+namespace {
+
+// The state letters (R, S, Z ...) of this process's children. The opener is
+// started detached, so it is never our child; a child left here, above all
+// one in state Z, is a process the program failed to reap.
+QStringList childStates()
+{
+    QStringList states;
+    const QString parentLine = QStringLiteral("PPid:\t%1").arg(getpid());
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile status(QStringLiteral("/proc/%1/status").arg(entry));
+        if (!status.open(QIODevice::ReadOnly))
+            continue;
+        const QStringList lines = QString::fromLatin1(status.readAll()).split(u'\n');
+        if (!lines.contains(parentLine))
+            continue;
+        for (const QString &line : lines) {
+            if (line.startsWith(QStringLiteral("State:")))
+                states.append(entry + u' ' + line.section(u'\t', 1));
+        }
+    }
+    return states;
+}
+
+// The program's windows on the screen, whichever they are.
+QList<QWidget *> visibleWindows()
+{
+    QList<QWidget *> windows;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->isVisible())
+            windows.append(window);
+    }
+    return windows;
+}
+
+} // namespace
+
+class OpenerFaultsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void clickShowsNothingAndReturns_data();
+    void clickShowsNothingAndReturns();
+
+private:
+    std::unique_ptr<Application> m_program;
+};
+
+void OpenerFaultsTest::initTestCase()
+{
+    m_program = createProgram();
+    QVERIFY(showTrainer());
+    Form2->showInFront();
+    QVERIFY(QTest::qWaitForWindowActive(Form2));
+}
+
+void OpenerFaultsTest::cleanupTestCase()
+{
+    m_program.reset();
+}
+
+void OpenerFaultsTest::clickShowsNothingAndReturns_data()
+{
+    // The stand-in for the desktop's opener: empty for none at all, or a
+    // script that notes its process id and then does what the row says.
+    QTest::addColumn<QByteArray>("opener");
+
+    QTest::newRow("missing") << QByteArray();
+    QTest::newRow("failing") << QByteArray("echo 'xdg-open: no method available for opening the URL' >&2\nexit 1\n");
+    QTest::newRow("hanging") << QByteArray("exec sleep 600\n");
+}
+
+void OpenerFaultsTest::clickShowsNothingAndReturns()
+{
+    QFETCH(QByteArray, opener);
+
+    // PATH holds only a directory of our own, so no other opener is found.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString pidFile = dir.filePath(QStringLiteral("pid"));
+    if (!opener.isEmpty()) {
+        QFile script(dir.filePath(QStringLiteral("xdg-open")));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        const QByteArray noted = QFile::encodeName(pidFile);
+        // The script finds its own tools, whatever PATH the program gives it.
+        script.write("#!/bin/sh\nPATH=/usr/bin:/bin\necho $$ >\"" + noted + ".part\"\nmv \"" + noted + ".part\" \"" + noted + "\"\n" + opener);
+        script.close();
+        QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(dir.path()));
+    const auto restorePath = qScopeGuard([&] { qputenv("PATH", path); });
+    // The hanging opener is ended here, by the id it noted, once the row is done.
+    const auto endOpener = qScopeGuard([&] {
+        QFile noted(pidFile);
+        if (noted.open(QIODevice::ReadOnly))
+            kill(pid_t(noted.readAll().trimmed().toInt()), SIGTERM);
+    });
+    const QList<QWidget *> before = visibleWindows();
+
+    const QPoint link = Form2->Label6->mapTo(Form2, Form2->Label6->rect().center());
+    const Clock::time_point clicked = Clock::now();
+    QTest::mouseClick(Form2->windowHandle(), Qt::LeftButton, {}, link);
+    const double took = millisecondsBetween(clicked, Clock::now());
+    qInfo("the click returned after %.1f ms", took);
+    QVERIFY2(took < 1000, qPrintable(QStringLiteral("the click took %1 ms").arg(took)));
+
+    // A stand-in opener has run; the missing one is looked for and not found.
+    if (!opener.isEmpty())
+        QTRY_VERIFY(QFile::exists(pidFile));
+    // Time for anything the program might show late, or for a finished
+    // opener to become a zombie.
+    QTest::qWait(300);
+
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    QCOMPARE(visibleWindows(), before);
+    QCOMPARE(QApplication::activeWindow(), Form2);
+    const QStringList children = childStates();
+    QVERIFY2(children.isEmpty(), qPrintable(children.join(QStringLiteral(", "))));
+
+    if (opener.contains("sleep")) {
+        // The hanging opener still runs, apart from the program.
+        QFile noted(pidFile);
+        QVERIFY(noted.open(QIODevice::ReadOnly));
+        QCOMPARE(kill(pid_t(noted.readAll().trimmed().toInt()), 0), 0);
+    }
+}
+
+QTEST_MAIN(OpenerFaultsTest)
+#include "opener_faults_test.moc"

@@ -1,0 +1,149 @@
+// The program when its X server goes away: started on a private Xvfb, idle or
+// in the middle of the exercise, it must end within a few seconds, say why on
+// standard error and not hang, however the server ends.
+
+#include "guitest.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QScopeGuard>
+
+#include <xcb/xcb.h>
+
+#include <csignal>
+
+using namespace guitest;
+
+namespace {
+
+// A private X server, stopped with it if the test does not stop it first.
+class PrivateServer {
+public:
+    PrivateServer()
+    {
+        // Xvfb writes the display number it picked to the descriptor given.
+        m_server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                                                 QStringLiteral("800x600x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")});
+        while (m_server.waitForReadyRead(10000) && !m_server.canReadLine()) {
+        }
+        if (m_server.canReadLine())
+            m_display = ':' + QString::fromLatin1(m_server.readLine().trimmed());
+    }
+    ~PrivateServer()
+    {
+        m_server.kill();
+        m_server.waitForFinished();
+    }
+
+    QString display() const { return m_display; }
+    void stop(int signal)
+    {
+        ::kill(pid_t(m_server.processId()), signal);
+        m_server.waitForFinished();
+    }
+
+private:
+    QProcess m_server;
+    QString m_display;
+};
+
+// The window that the program with process id `pid` shows on the screen, or
+// none. With no window manager its windows are children of the root.
+xcb_window_t shownWindow(xcb_connection_t *connection, uint32_t pid)
+{
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, 11, "_NET_WM_PID"), nullptr);
+    xcb_query_tree_reply_t *tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr);
+    xcb_window_t found = XCB_WINDOW_NONE;
+    if (atom && tree) {
+        const xcb_window_t *children = xcb_query_tree_children(tree);
+        for (int i = 0; i < xcb_query_tree_children_length(tree) && !found; ++i) {
+            xcb_get_property_reply_t *owner =
+                xcb_get_property_reply(connection, xcb_get_property(connection, 0, children[i], atom->atom, XCB_ATOM_CARDINAL, 0, 1), nullptr);
+            xcb_get_window_attributes_reply_t *attributes =
+                xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, children[i]), nullptr);
+            if (owner && attributes && xcb_get_property_value_length(owner) == 4 && *static_cast<const uint32_t *>(xcb_get_property_value(owner)) == pid
+                && attributes->map_state == XCB_MAP_STATE_VIEWABLE)
+                found = children[i];
+            free(owner);
+            free(attributes);
+        }
+    }
+    free(atom);
+    free(tree);
+    return found;
+}
+
+} // namespace
+
+class XServerLossTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void programEndsWhenTheServerGoes_data();
+    void programEndsWhenTheServerGoes();
+};
+
+void XServerLossTest::programEndsWhenTheServerGoes_data()
+{
+    QTest::addColumn<bool>("running");
+    QTest::addColumn<int>("signal");
+
+    QTest::newRow("idle, server killed") << false << int(SIGKILL);
+    QTest::newRow("idle, server terminated") << false << int(SIGTERM);
+    QTest::newRow("running, server killed") << true << int(SIGKILL);
+}
+
+void XServerLossTest::programEndsWhenTheServerGoes()
+{
+    QFETCH(bool, running);
+    QFETCH(int, signal);
+
+    PrivateServer server;
+    QVERIFY(!server.display().isEmpty());
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), server.display());
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(MAYATNITSA_PROGRAM), {});
+    QVERIFY(program.waitForStarted());
+    const auto stopProgram = qScopeGuard([&] {
+        program.kill();
+        program.waitForFinished();
+    });
+
+    xcb_connection_t *connection = xcb_connect(qPrintable(server.display()), nullptr);
+    const auto disconnect = qScopeGuard([connection] { xcb_disconnect(connection); });
+    QVERIFY(xcb_connection_has_error(connection) == 0);
+    xcb_window_t window = XCB_WINDOW_NONE;
+    QTRY_VERIFY_WITH_TIMEOUT((window = shownWindow(connection, uint32_t(program.processId()))) != XCB_WINDOW_NONE, 10000);
+
+    if (running) {
+        // The focus starts on "Старт"; Space presses it. Once the first tick
+        // has come the screen shows a green display.
+        qputenv("DISPLAY", server.display().toLatin1());
+        OutsideClient desktop;
+        QVERIFY(desktop.isConnected());
+        desktop.pressKey(window, ' ');
+        QTRY_VERIFY_WITH_TIMEOUT(countPixels(desktop.grab(QRect(0, 0, 800, 600)), QRect(0, 0, 800, 600), isDisplayGreen) > 0, 5000);
+    }
+
+    const Clock::time_point stopped = Clock::now();
+    server.stop(signal);
+    const bool ended = program.waitForFinished(5000);
+    const double took = millisecondsBetween(stopped, Clock::now());
+    const QByteArray message = program.readAllStandardError().trimmed();
+    qInfo("the program ended after %.0f ms with exit code %d, saying: %s", took, program.exitCode(), message.constData());
+
+    QVERIFY2(ended, "the program still runs 5 s after its X server went away");
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QVERIFY(program.exitCode() != 0);
+    // Qt's X11 platform reports the broken connection itself and exits.
+    QVERIFY2(message.contains("X11 connection broke"), message.constData());
+}
+
+QTEST_GUILESS_MAIN(XServerLossTest)
+#include "x_server_loss_test.moc"
