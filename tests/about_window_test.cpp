@@ -111,20 +111,6 @@ int underlineRows(const QImage &image, const QRect &area, const QColor &backgrou
     return rows;
 }
 
-// Child processes of this one, in any state: a finished child not reaped
-// would show here as a zombie.
-int childProcesses()
-{
-    int count = 0;
-    const QString parentLine = QStringLiteral("PPid:\t%1").arg(getpid());
-    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile status(QStringLiteral("/proc/%1/status").arg(entry));
-        if (status.open(QIODevice::ReadOnly) && QString::fromLatin1(status.readAll()).split(u'\n').contains(parentLine))
-            ++count;
-    }
-    return count;
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(Gesture)
@@ -361,10 +347,10 @@ void AboutWindowTest::realOpenerStartsXdgOpen()
     // The click has returned while the opener still runs: the program did
     // not wait for it, and it is no child of ours to be reaped.
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("finished"))));
-    QCOMPARE(childProcesses(), 0);
+    QCOMPARE(guitest::childProcessStates(), QStringList());
     QFile(dir.filePath(QStringLiteral("release"))).open(QIODevice::WriteOnly);
     QTRY_VERIFY(QFile::exists(dir.filePath(QStringLiteral("finished"))));
-    QCOMPARE(childProcesses(), 0);
+    QCOMPARE(guitest::childProcessStates(), QStringList());
 }
 
 void AboutWindowTest::keysOnOk_data()

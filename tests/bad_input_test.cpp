@@ -31,21 +31,6 @@ QLineEdit *fieldOf(Field field)
     return Form1->MaskEdit1;
 }
 
-// Types `text` as the X11 platform delivers it: one key event per character,
-// a character outside the Basic Multilingual Plane as one event with both of
-// its UTF-16 units, and a control character as Ctrl with its letter.
-void typeCharacters(QWidget *field, const QString &text)
-{
-    for (const char32_t c : text.toUcs4()) {
-        if (c > 0 && c < 0x20 && c != u'\r' && c != u'\b')
-            pressControl(field, Qt::Key(Qt::Key_A + int(c) - 1));
-        else if (QChar::requiresSurrogates(c))
-            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString::fromUcs4(&c, 1), Qt::NoModifier);
-        else
-            typeText(field, QString(QChar(char16_t(c))));
-    }
-}
-
 // Puts the input into the field as a user would: click into it, select all,
 // then paste over the selection, or delete it and type.
 void enter(Field field, Entry entry, const QString &input)
@@ -58,7 +43,7 @@ void enter(Field field, Entry entry, const QString &input)
         pressControl(edit, Qt::Key_V);
     } else {
         typeText(edit, QStringLiteral("\b"));
-        typeCharacters(edit, input);
+        typeText(edit, input);
     }
 }
 

@@ -11,6 +11,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QEvent>
 #include <QEventLoop>
 #include <QImage>
@@ -31,6 +33,8 @@
 #include <initializer_list>
 #include <memory>
 #include <vector>
+
+#include <unistd.h>
 
 namespace guitest {
 
@@ -77,27 +81,32 @@ inline bool runEventLoopUntil(const std::function<bool()> &done, int timeoutMill
     return done();
 }
 
-// Types `text` into `widget` one character at a time, each as a key press
-// and release carrying that character, as the X11 platform sends them.
-// "\r" and "\b" are the Enter and Backspace keys.
-inline void typeText(QWidget *widget, const QString &text)
-{
-    for (const QChar c : text) {
-        Qt::Key key = Qt::Key(c.toUpper().unicode());
-        if (c == u'\r')
-            key = Qt::Key_Return;
-        else if (c == u'\b')
-            key = Qt::Key_Backspace;
-        QTest::sendKeyEvent(QTest::Click, widget, key, QString(c), Qt::NoModifier);
-    }
-}
-
 // Presses Ctrl with a letter key. On X11 such a key event carries the control
 // character (Ctrl+V carries U+0016), which QTest::keyClick would not send.
 inline void pressControl(QWidget *widget, Qt::Key letter)
 {
     QTest::sendKeyEvent(QTest::Click, widget, letter, QString(QChar(letter - Qt::Key_A + 1)), Qt::ControlModifier);
 }
+
+// Types `text` as the X11 platform delivers it: one key event per character,
+// a character outside the Basic Multilingual Plane as one event with both of
+// its UTF-16 units, and a control character as Ctrl with its letter.
+inline void typeText(QWidget *widget, const QString &text)
+{
+    for (const char32_t c : text.toUcs4()) {
+        if (c == U'\r')
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_Return, QStringLiteral("\r"), Qt::NoModifier);
+        else if (c == U'\b')
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_Backspace, QStringLiteral("\b"), Qt::NoModifier);
+        else if (c > 0 && c < 0x20)
+            pressControl(widget, Qt::Key(Qt::Key_A + int(c) - 1));
+        else if (QChar::requiresSurrogates(c))
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString::fromUcs4(&c, 1), Qt::NoModifier);
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key(QChar(char16_t(c)).toUpper().unicode()), QString(QChar(char16_t(c))), Qt::NoModifier);
+    }
+}
+
 
 // Replaces the whole text of a focused edit field by typing.
 inline void retype(QWidget *field, const QString &text)
@@ -384,6 +393,27 @@ inline bool isDisplayGreen(QRgb pixel)
 inline bool isDisplayRed(QRgb pixel)
 {
     return qRed(pixel) >= 128 && qGreen(pixel) < 96 && qBlue(pixel) < 64;
+}
+
+// The process ids and states (R, S, Z, ...) of this process's children. A
+// child left here, above all one in state Z, is a process nobody reaped.
+inline QStringList childProcessStates()
+{
+    QStringList states;
+    const QString parentLine = QStringLiteral("PPid:\t%1").arg(getpid());
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile status(QStringLiteral("/proc/%1/status").arg(entry));
+        if (!status.open(QIODevice::ReadOnly))
+            continue;
+        const QStringList lines = QString::fromLatin1(status.readAll()).split(u'\n');
+        if (!lines.contains(parentLine))
+            continue;
+        for (const QString &line : lines) {
+            if (line.startsWith(QStringLiteral("State:")))
+                states.append(entry + u' ' + line.section(u'\t', 1));
+        }
+    }
+    return states;
 }
 
 } // namespace guitest

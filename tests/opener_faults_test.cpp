@@ -20,28 +20,6 @@ using namespace guitest;
 
 namespace {
 
-// The state letters (R, S, Z ...) of this process's children. The opener is
-// started detached, so it is never our child; a child left here, above all
-// one in state Z, is a process the program failed to reap.
-QStringList childStates()
-{
-    QStringList states;
-    const QString parentLine = QStringLiteral("PPid:\t%1").arg(getpid());
-    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile status(QStringLiteral("/proc/%1/status").arg(entry));
-        if (!status.open(QIODevice::ReadOnly))
-            continue;
-        const QStringList lines = QString::fromLatin1(status.readAll()).split(u'\n');
-        if (!lines.contains(parentLine))
-            continue;
-        for (const QString &line : lines) {
-            if (line.startsWith(QStringLiteral("State:")))
-                states.append(entry + u' ' + line.section(u'\t', 1));
-        }
-    }
-    return states;
-}
-
 // The program's windows on the screen, whichever they are.
 QList<QWidget *> visibleWindows()
 {
@@ -137,7 +115,7 @@ void OpenerFaultsTest::clickShowsNothingAndReturns()
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
     QCOMPARE(visibleWindows(), before);
     QCOMPARE(QApplication::activeWindow(), Form2);
-    const QStringList children = childStates();
+    const QStringList children = childProcessStates();
     QVERIFY2(children.isEmpty(), qPrintable(children.join(QStringLiteral(", "))));
 
     if (opener.contains("sleep")) {
