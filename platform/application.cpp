@@ -29,6 +29,8 @@ Application::Application()
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon.xpm")));
     QApplication::setQuitOnLastWindowClosed(false);
     QCoreApplication::setApplicationName(m_title);
+    // The desktop entry's name, which Wayland takes as the app id.
+    QGuiApplication::setDesktopFileName(QStringLiteral(MAYATNITSA_APP_ID));
 }
 
 Application::~Application()

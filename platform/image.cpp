@@ -25,6 +25,9 @@ void Image::paintEvent(QPaintEvent *)
     try {
         const QImage &image = m_picture->image();
         QPainter painter(this);
+        // Above one device pixel per pixel the picture is enlarged; smooth it
+        // rather than repeat its pixels in blocks.
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(QPoint(0, 0), image);
     } catch (const PlatformError &error) {
         // The error box runs an event loop of its own, which must not start

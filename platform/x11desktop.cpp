@@ -72,8 +72,13 @@ std::optional<QMargins> X11Desktop::frameExtents(QWidget *window)
         xcb_get_property_reply_t *reply = xcb_get_property_reply(c, xcb_get_property(c, 0, id, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr);
         std::optional<QMargins> result;
         if (reply && xcb_get_property_value_length(reply) == 4 * int(sizeof(uint32_t))) {
+            // The window manager counts device pixels, the window's geometry
+            // is in device-independent ones: divide by the device pixel ratio
+            // and round as Qt rounds the frame margins it reports itself.
             const auto *value = static_cast<const uint32_t *>(xcb_get_property_value(reply));
-            result = QMargins(int(value[0]), int(value[2]), int(value[1]), int(value[3])); // left, right, top, bottom
+            const qreal ratio = window->devicePixelRatio();
+            const auto scaled = [ratio](uint32_t pixels) { return qRound(pixels / ratio); };
+            result = QMargins(scaled(value[0]), scaled(value[2]), scaled(value[1]), scaled(value[3])); // left, right, top, bottom
         }
         free(reply);
         if (result)

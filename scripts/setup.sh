@@ -19,7 +19,7 @@ if [ "$(id -u)" -eq 0 ]; then as_root=; else as_root=sudo; fi
 
 build_packages="cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libjpeg-dev libxcb1-dev fonts-liberation"
 run_packages="xdg-utils"
-test_packages="xvfb openbox x11-utils xdotool libxcb-damage0-dev libxcb-res0-dev clang libclang-rt-14-dev"
+test_packages="xvfb openbox x11-utils xdotool libxcb-damage0-dev libxcb-res0-dev clang libclang-rt-14-dev dpkg-dev desktop-file-utils appstream"
 
 packages=$build_packages
 if [ "$mode" = run ]; then packages="$packages $run_packages"; else packages="$packages $test_packages"; fi

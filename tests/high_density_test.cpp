@@ -1,0 +1,424 @@
+// The window set at a device pixel ratio of 2, as on a 4K screen at 200 %
+// scaling, against the same windows at 96 dpi. The test starts itself as a
+// second process for each density (with QT_SCALE_FACTOR=2, or with Xft.dpi
+// 192 in the X resources as a desktop sets it); that process shows the three
+// windows and reports where its controls are. The test looks at the screen
+// from outside: every window and control must cover twice its 96-dpi
+// rectangle, text must be twice as large and drawn at the device resolution,
+// the portrait enlarged smoothly, and the trainer window must scroll by twice
+// as many device pixels.
+
+#include "guitest.h"
+
+#include "info/unit2.h"
+#include "info/unit3.h"
+#include "platform/label.h"
+
+#include <QHash>
+#include <QProcess>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTextStream>
+
+#include <array>
+#include <iostream>
+#include <string>
+
+using namespace guitest;
+
+namespace {
+
+// Set in the environment of the process that shows the windows.
+constexpr char showingVariable[] = "MAYATNITSA_HIGH_DENSITY_SHOWING";
+
+const std::array<const char *, 3> formNames = {"Form1", "Form2", "Form3"};
+
+Form *formNamed(const QString &name)
+{
+    const std::array<Form *, 3> forms = {Form1, Form2, Form3};
+    return forms.at(size_t(name.back().digitValue() - 1));
+}
+
+// Shows a window in front of the others and lets it settle at its outer size
+// and repaint.
+bool bringToFront(Form *form)
+{
+    form->showInFront();
+    if (!QTest::qWaitForWindowExposed(form))
+        return false;
+    QTest::qWait(300);
+    return true;
+}
+
+// The showing process. It shows the three windows, with the trainer's large
+// display as a tick leaves it, and writes, in device pixels, each control's
+// rectangle relative to its window's client area:
+//   window <form> <X window id>
+//   control <form>.<control> <x> <y> <width> <height>
+//   shown
+// Then it reads commands, one a line. "front <form>" brings that window to
+// the front, since the windows overlap, and answers "in front". "shrink"
+// makes the trainer's client area 300 x 120 and writes its scroll bars, in
+// device pixels:
+//   scroll <horizontal visible> <horizontal maximum> <vertical visible> <vertical maximum>
+//   done
+// and runs until the trainer window is closed.
+int showWindowSet()
+{
+    std::unique_ptr<Application> program = createProgram();
+    Form1->Label6->show();
+    for (Form *form : {static_cast<Form *>(Form3), static_cast<Form *>(Form2), static_cast<Form *>(Form1)}) {
+        if (!bringToFront(form))
+            return 1;
+    }
+
+    QTextStream out(stdout);
+    for (const char *name : formNames) {
+        Form *form = formNamed(QString::fromLatin1(name));
+        const qreal ratio = form->devicePixelRatio();
+        out << "window " << name << ' ' << form->winId() << '\n';
+        for (QWidget *control : form->clientArea()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            const QRect rect(control->mapTo(form, QPoint(0, 0)) * ratio, control->size() * ratio);
+            out << "control " << name << '.' << control->objectName() << ' ' << rect.x() << ' ' << rect.y() << ' ' << rect.width() << ' ' << rect.height() << '\n';
+        }
+    }
+    out << "shown" << Qt::endl;
+
+    std::string command;
+    while (std::getline(std::cin, command) && command != "shrink") {
+        const QString words = QString::fromStdString(command);
+        if (!words.startsWith(QStringLiteral("front ")) || !bringToFront(formNamed(words.section(u' ', 1))))
+            return 1;
+        out << "in front" << Qt::endl;
+    }
+    if (command != "shrink")
+        return 1;
+    Form1->resize(300, 120);
+    QTest::qWait(300);
+    const qreal ratio = Form1->devicePixelRatio();
+    const auto *scroller = Form1->findChild<QScrollArea *>();
+    const QScrollBar *horizontal = scroller->horizontalScrollBar();
+    const QScrollBar *vertical = scroller->verticalScrollBar();
+    out << "scroll " << int(horizontal->isVisible()) << ' ' << qRound(horizontal->maximum() * ratio) << ' ' << int(vertical->isVisible()) << ' '
+        << qRound(vertical->maximum() * ratio) << '\n'
+        << "done" << Qt::endl;
+    return program->run();
+}
+
+// What the test saw of one showing, in device pixels.
+struct Showing {
+    // A window's outer rectangle on the screen; a control's rectangle in its
+    // window's client area. The window manager's frame keeps its size at
+    // every density, so a client area lies a little higher at ratio 2 than
+    // twice its 96-dpi place, but the outer rectangle is twice the layout's.
+    QHash<QString, QRect> rects;
+    QHash<QString, QPoint> clientOrigins;
+    // The screen with each window in front.
+    QHash<QString, QImage> screens;
+    QList<int> scroll; // horizontal visible, maximum, vertical visible, maximum
+
+    QRect onScreen(const QString &control) const { return rects.value(control).translated(clientOrigins.value(control.section(u'.', 0, 0))); }
+    QImage screenOf(const QString &control) const { return screens.value(control.section(u'.', 0, 0)); }
+};
+
+// Reads the showing process's lines up to `last`; empty if it does not come.
+QStringList readUntil(QProcess &process, const QString &last)
+{
+    QStringList lines;
+    while (process.canReadLine() || process.waitForReadyRead(20000)) {
+        while (process.canReadLine()) {
+            lines.append(QString::fromUtf8(process.readLine()).trimmed());
+            if (lines.back() == last)
+                return lines;
+        }
+    }
+    return {};
+}
+
+// Sets the X resources on the root window, as `xrdb` does; empty removes
+// them. Programs read them when they connect.
+void setResources(OutsideClient &desktop, const QByteArray &resources)
+{
+    xcb_connection_t *c = xcb_connect(nullptr, nullptr);
+    const xcb_atom_t property = desktop.atom("RESOURCE_MANAGER");
+    if (resources.isEmpty())
+        xcb_delete_property(c, desktop.root(), property);
+    else
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, desktop.root(), property, XCB_ATOM_STRING, 8, uint32_t(resources.size()), resources.constData());
+    free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    xcb_disconnect(c);
+}
+
+// The colour that most pixels of the area have.
+QRgb commonest(const QImage &image, const QRect &area)
+{
+    QHash<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    }
+    return std::max_element(counts.cbegin(), counts.cend(), [](int a, int b) { return a < b; }).key();
+}
+
+// The bounding box of the text in a label's rectangle: every pixel that is
+// not the background, relative to the label.
+QRect inkBox(const QImage &screen, const QRect &label)
+{
+    const QRgb background = commonest(screen, label);
+    QRect box;
+    for (int y = label.top(); y <= label.bottom(); ++y) {
+        for (int x = label.left(); x <= label.right(); ++x) {
+            if (screen.pixel(x, y) != background)
+                box |= QRect(x - label.left(), y - label.top(), 1, 1);
+        }
+    }
+    return box;
+}
+
+// Of the places where a pixel differs from its right or lower neighbour,
+// the share that lie inside one of the 2 x 2 blocks of device pixels that
+// stand for one 96-dpi pixel. A picture drawn at 96 dpi and enlarged without
+// smoothing changes only between blocks, so the share is 0; text drawn at
+// the device resolution and a smoothly enlarged picture change as often
+// inside blocks as between them, about half.
+double changesInsideBlocks(const QImage &screen, const QRect &area)
+{
+    int changes = 0;
+    int inside = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const bool insideBlockAcross = (x - area.left()) % 2 == 0;
+            const bool insideBlockDown = (y - area.top()) % 2 == 0;
+            if (x < area.right() && screen.pixel(x, y) != screen.pixel(x + 1, y)) {
+                ++changes;
+                inside += insideBlockAcross ? 1 : 0;
+            }
+            if (y < area.bottom() && screen.pixel(x, y) != screen.pixel(x, y + 1)) {
+                ++changes;
+                inside += insideBlockDown ? 1 : 0;
+            }
+        }
+    }
+    return changes ? double(inside) / changes : 0.0;
+}
+
+bool within(const QRect &actual, const QRect &expected, int tolerance)
+{
+    return std::abs(actual.left() - expected.left()) <= tolerance && std::abs(actual.top() - expected.top()) <= tolerance
+        && std::abs(actual.width() - expected.width()) <= tolerance && std::abs(actual.height() - expected.height()) <= tolerance;
+}
+
+QRect doubled(const QRect &rect)
+{
+    return {rect.topLeft() * 2, rect.size() * 2};
+}
+
+} // namespace
+
+class HighDensityTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void windowsAndControlsAreTwiceTheirSize_data();
+    void windowsAndControlsAreTwiceTheirSize();
+    void textIsTwiceAsLarge_data();
+    void textIsTwiceAsLarge();
+    void drawnAtTheDeviceResolution_data();
+    void drawnAtTheDeviceResolution();
+    void trainerScrollsByTwiceAsMuch_data();
+    void trainerScrollsByTwiceAsMuch();
+
+private:
+    void show(const QString &density, const QStringList &environment, const QByteArray &resources);
+    void addDensityRows();
+
+    OutsideClient m_desktop;
+    QHash<QString, Showing> m_showings;
+};
+
+void HighDensityTest::initTestCase()
+{
+    QVERIFY(m_desktop.isConnected());
+    show(QStringLiteral("96 dpi"), {}, {});
+    show(QStringLiteral("QT_SCALE_FACTOR=2"), {QStringLiteral("QT_SCALE_FACTOR=2")}, {});
+    show(QStringLiteral("Xft.dpi 192"), {}, "Xft.dpi:\t192\n");
+}
+
+// Starts the showing process at a density and records what it shows.
+void HighDensityTest::show(const QString &density, const QStringList &environment, const QByteArray &resources)
+{
+    setResources(m_desktop, resources);
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+    variables.insert(QString::fromLatin1(showingVariable), QStringLiteral("1"));
+    for (const QString &variable : environment)
+        variables.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
+    process.setProcessEnvironment(variables);
+    process.start(QCoreApplication::applicationFilePath(), {});
+    const QStringList report = readUntil(process, QStringLiteral("shown"));
+    setResources(m_desktop, {});
+    QVERIFY2(!report.isEmpty(), qPrintable(density + QStringLiteral(": the windows did not show")));
+
+    // Windows are placed by the window manager, so their places are taken
+    // from the X server; controls lie at the reported offsets in them.
+    Showing &showing = m_showings[density];
+    xcb_window_t trainer = XCB_WINDOW_NONE;
+    for (const QString &line : report) {
+        const QStringList fields = line.split(u' ');
+        if (fields.front() == QStringLiteral("window")) {
+            const auto window = xcb_window_t(fields.at(2).toULongLong());
+            const QRect frame = m_desktop.frameGeometry(window);
+            const std::vector<uint32_t> extents = m_desktop.cardinals(window, "_NET_FRAME_EXTENTS"); // left, right, top, bottom
+            QCOMPARE(extents.size(), size_t(4));
+            showing.rects.insert(fields.at(1), frame);
+            showing.clientOrigins.insert(fields.at(1), frame.topLeft() + QPoint(int(extents[0]), int(extents[2])));
+            if (fields.at(1) == QStringLiteral("Form1"))
+                trainer = window;
+        } else if (fields.front() == QStringLiteral("control")) {
+            const QRect rect(fields.at(2).toInt(), fields.at(3).toInt(), fields.at(4).toInt(), fields.at(5).toInt());
+            showing.rects.insert(fields.at(1), rect);
+        }
+    }
+    for (const QString &form : {QStringLiteral("Form1"), QStringLiteral("Form2")}) {
+        process.write(QStringLiteral("front %1\n").arg(form).toUtf8());
+        QVERIFY2(!readUntil(process, QStringLiteral("in front")).isEmpty(), qPrintable(density + QStringLiteral(": cannot bring ") + form + QStringLiteral(" to the front")));
+        showing.screens.insert(form, m_desktop.grab(m_desktop.frameGeometry(m_desktop.root())));
+    }
+
+    process.write("shrink\n");
+    const QStringList scroll = readUntil(process, QStringLiteral("done"));
+    QVERIFY2(!scroll.isEmpty(), qPrintable(density + QStringLiteral(": no scroll bars reported")));
+    for (const QString &field : scroll.front().split(u' ').mid(1))
+        showing.scroll.append(field.toInt());
+
+    m_desktop.closeWindow(trainer);
+    QVERIFY(process.waitForFinished(10000));
+    QCOMPARE(process.exitCode(), 0);
+}
+
+void HighDensityTest::addDensityRows()
+{
+    QTest::addColumn<QString>("density");
+    QTest::newRow("QT_SCALE_FACTOR=2") << QStringLiteral("QT_SCALE_FACTOR=2");
+    QTest::newRow("Xft.dpi 192") << QStringLiteral("Xft.dpi 192");
+}
+
+void HighDensityTest::windowsAndControlsAreTwiceTheirSize_data()
+{
+    addDensityRows();
+}
+
+void HighDensityTest::windowsAndControlsAreTwiceTheirSize()
+{
+    QFETCH(QString, density);
+    const Showing &plain = m_showings.value(QStringLiteral("96 dpi"));
+    const Showing &dense = m_showings.value(density);
+    QVERIFY(plain.rects.size() > 20);
+    QCOMPARE(dense.rects.size(), plain.rects.size());
+    int largest = 0;
+    for (auto it = plain.rects.cbegin(); it != plain.rects.cend(); ++it) {
+        const QRect expected = doubled(it.value());
+        const QRect actual = dense.rects.value(it.key());
+        QVERIFY2(within(actual, expected, 2), qPrintable(QStringLiteral("%1 covers %2,%3 %4x%5, not twice %6,%7 %8x%9")
+                                                              .arg(it.key())
+                                                              .arg(actual.x())
+                                                              .arg(actual.y())
+                                                              .arg(actual.width())
+                                                              .arg(actual.height())
+                                                              .arg(it.value().x())
+                                                              .arg(it.value().y())
+                                                              .arg(it.value().width())
+                                                              .arg(it.value().height())));
+        for (const int difference : {actual.left() - expected.left(), actual.top() - expected.top(), actual.width() - expected.width(),
+                                     actual.height() - expected.height()})
+            largest = std::max(largest, std::abs(difference));
+    }
+    qInfo() << density << ":" << plain.rects.size() << "rectangles, largest difference from twice the 96-dpi rectangle" << largest << "px;"
+            << "trainer window" << dense.rects.value(QStringLiteral("Form1")) << "at 96 dpi" << plain.rects.value(QStringLiteral("Form1"));
+}
+
+void HighDensityTest::textIsTwiceAsLarge_data()
+{
+    QTest::addColumn<QString>("density");
+    QTest::addColumn<QString>("label");
+
+    for (const char *density : {"QT_SCALE_FACTOR=2", "Xft.dpi 192"}) {
+        // The window font, the large display's font and the about window's
+        // heading and link fonts.
+        for (const char *label : {"Form1.Label2", "Form1.Label5", "Form1.Label6", "Form2.Label1", "Form2.Label8"})
+            QTest::addRow("%s %s", density, label) << QString::fromLatin1(density) << QString::fromLatin1(label);
+    }
+}
+
+void HighDensityTest::textIsTwiceAsLarge()
+{
+    QFETCH(QString, density);
+    QFETCH(QString, label);
+    const Showing &plain = m_showings.value(QStringLiteral("96 dpi"));
+    const Showing &dense = m_showings.value(density);
+    const QRect plainInk = inkBox(plain.screenOf(label), plain.onScreen(label));
+    const QRect denseInk = inkBox(dense.screenOf(label), dense.onScreen(label));
+    QVERIFY(!plainInk.isEmpty());
+    qInfo() << label << "text at 96 dpi" << plainInk << "at ratio 2" << denseInk;
+    QVERIFY2(within(denseInk, doubled(plainInk), 2), qPrintable(QStringLiteral("%1 x %2 is not twice %3 x %4")
+                                                                    .arg(denseInk.width())
+                                                                    .arg(denseInk.height())
+                                                                    .arg(plainInk.width())
+                                                                    .arg(plainInk.height())));
+}
+
+void HighDensityTest::drawnAtTheDeviceResolution_data()
+{
+    QTest::addColumn<QString>("density");
+    QTest::addColumn<QString>("control");
+
+    for (const char *density : {"QT_SCALE_FACTOR=2", "Xft.dpi 192"}) {
+        for (const char *control : {"Form1.Label2", "Form1.Label6", "Form2.Label1", "Form2.Image1"})
+            QTest::addRow("%s %s", density, control) << QString::fromLatin1(density) << QString::fromLatin1(control);
+    }
+}
+
+void HighDensityTest::drawnAtTheDeviceResolution()
+{
+    QFETCH(QString, density);
+    QFETCH(QString, control);
+    const Showing &dense = m_showings.value(density);
+    const double share = changesInsideBlocks(dense.screenOf(control), dense.onScreen(control));
+    qInfo() << control << "share of colour changes inside 2 x 2 blocks:" << share;
+    QVERIFY2(share > 0.3, qPrintable(QStringLiteral("%1 looks enlarged from 96 dpi: only %2 of its colour changes lie inside 2 x 2 blocks").arg(control).arg(share)));
+}
+
+void HighDensityTest::trainerScrollsByTwiceAsMuch_data()
+{
+    addDensityRows();
+}
+
+void HighDensityTest::trainerScrollsByTwiceAsMuch()
+{
+    QFETCH(QString, density);
+    const QList<int> plain = m_showings.value(QStringLiteral("96 dpi")).scroll;
+    const QList<int> dense = m_showings.value(density).scroll;
+    QCOMPARE(plain.size(), 4);
+    QCOMPARE(dense.size(), 4);
+    qInfo() << "scroll bars (horizontal shown, range, vertical shown, range) at 96 dpi" << plain << "at ratio 2" << dense;
+    // The large display reaches past both edges of the shrunk window.
+    QCOMPARE(plain[0], 1);
+    QCOMPARE(plain[2], 1);
+    QCOMPARE(dense[0], plain[0]);
+    QCOMPARE(dense[2], plain[2]);
+    QVERIFY(std::abs(dense[1] - 2 * plain[1]) <= 2);
+    QVERIFY(std::abs(dense[3] - 2 * plain[3]) <= 2);
+}
+
+int main(int argc, char *argv[])
+{
+    QApplication toolkit(argc, argv);
+    if (qEnvironmentVariableIsSet(showingVariable))
+        return showWindowSet();
+    HighDensityTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "high_density_test.moc"
