@@ -3,6 +3,7 @@
 #include "applicationtitle.h"
 #include "errormessage.h"
 #include "fontsubstitutes.h"
+#include "labelaccessible.h"
 #include "form.h"
 
 #include <QApplication>
@@ -28,6 +29,8 @@ Application::Application()
     QApplication::setFont(font);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon.xpm")));
     QApplication::setQuitOnLastWindowClosed(false);
+    // Labels are our own widgets; tell assistive technology what they are.
+    LabelAccessible::install();
     QCoreApplication::setApplicationName(m_title);
     // The desktop entry's name, which Wayland takes as the app id.
     QGuiApplication::setDesktopFileName(QStringLiteral(MAYATNITSA_APP_ID));

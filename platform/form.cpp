@@ -1,6 +1,7 @@
 #include "form.h"
 
 #include "application.h"
+#include "waylanddesktop.h"
 #include "x11desktop.h"
 
 #include <QCloseEvent>
@@ -73,8 +74,12 @@ void Form::showInFront()
 
 void Form::repaintNow()
 {
-    repaint();
+    // Showing and hiding controls marks parts of the window dirty and queues
+    // a paint of them; delivering that paint now brings the whole window's
+    // picture up to date without redrawing what has not changed.
+    QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
     X11Desktop::sync();
+    WaylandDesktop::sync();
 }
 
 void Form::closeEvent(QCloseEvent *event)

@@ -1,5 +1,6 @@
 #include "label.h"
 
+#include <QAccessible>
 #include <QFontMetricsF>
 #include <QtMath>
 #include <QMouseEvent>
@@ -21,6 +22,9 @@ void Label::setText(const QString &text)
         return;
     m_text = text;
     textChanged();
+    // A screen reader reading a display must learn its new phrase.
+    QAccessibleEvent changed(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
 }
 
 void Label::setLabelFont(const QFont &font, const QColor &textColour)

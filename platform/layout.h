@@ -66,6 +66,9 @@ struct Control {
     std::string_view url = {};             // link: what a click opens
     std::string_view picture = {};         // image: resource holding a JPEG
     bool readOnly = false;                 // memo
+    // spinedit, maskedit, memo: the labels beside the field, by name and
+    // separated by blanks; their texts name it for assistive technology.
+    std::string_view labelledBy = {};
     std::optional<int> tabOrder = {};
     std::optional<Event> on = {};
 };

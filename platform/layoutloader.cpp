@@ -5,6 +5,7 @@
 #include "form.h"
 #include "image.h"
 #include "label.h"
+#include "labelaccessible.h"
 #include "linklabel.h"
 #include "maskedit.h"
 #include "memo.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <map>
+#include <ranges>
 
 namespace {
 
@@ -33,6 +35,7 @@ enum Property : unsigned {
     Url = 1 << 7,
     Picture = 1 << 8,
     ReadOnly = 1 << 9,
+    LabelledBy = 1 << 10,
 };
 
 using Handler = std::function<void()>;
@@ -67,11 +70,11 @@ const Kind kinds[] = {
     {"button", WidgetProperties | Text, true, "click",
      [](QWidget *parent) -> QObject * { return new Button(parent); },
      [](QObject *c, Handler h) { connectSignal<Button>(c, &Button::clicked, std::move(h)); }},
-    {"spinedit", WidgetProperties | Spin, true, {},
+    {"spinedit", WidgetProperties | Spin | LabelledBy, true, {},
      [](QWidget *parent) -> QObject * { return new SpinEdit(parent); }, nullptr},
-    {"maskedit", WidgetProperties | Text | MaxLength, true, {},
+    {"maskedit", WidgetProperties | Text | MaxLength | LabelledBy, true, {},
      [](QWidget *parent) -> QObject * { return new MaskEdit(parent); }, nullptr},
-    {"memo", WidgetProperties | Text | ReadOnly, true, {},
+    {"memo", WidgetProperties | Text | ReadOnly | LabelledBy, true, {},
      [](QWidget *parent) -> QObject * { return new Memo(parent); }, nullptr},
     {"image", Geometry | Visibility | Picture, false, {},
      [](QWidget *parent) -> QObject * { return new Image(parent); }, nullptr},
@@ -148,6 +151,7 @@ void checkProperties(const Control &control, const Kind &kind)
         {!control.url.empty(), {Url, "url"}},
         {!control.picture.empty(), {Picture, "picture"}},
         {control.readOnly, {ReadOnly, "readOnly"}},
+        {!control.labelledBy.empty(), {LabelledBy, "labelledBy"}},
     };
     for (const auto &[set, property] : given) {
         if (set && !(kind.properties & property.first))
@@ -248,6 +252,26 @@ void LayoutLoader::applyResolved(Form &form, const FormLayout &layout, std::span
             object->setParent(&form);
         setProperties(object, control);
         created.push_back({&control, &kind, object});
+    }
+
+    // A field's labels may come later in the layout, so they are looked up
+    // once every control exists.
+    for (const Created &c : created) {
+        QList<Label *> labels;
+        for (const auto name : std::views::split(c.control->labelledBy, ' ')) {
+            const std::string_view labelName(name.begin(), name.end());
+            if (labelName.empty())
+                continue;
+            const auto found = std::find_if(created.begin(), created.end(), [&](const Created &l) { return l.control->name == labelName; });
+            if (found == created.end())
+                fail("control " + quoted(c.control->name) + " is labelled by unknown control " + quoted(labelName));
+            auto *label = qobject_cast<Label *>(found->object);
+            if (!label)
+                fail("control " + quoted(c.control->name) + " is labelled by " + quoted(labelName) + ", which is no label");
+            labels.append(label);
+        }
+        if (!labels.empty())
+            LabelAccessible::labelField(static_cast<QWidget *>(c.object), labels);
     }
 
     std::vector<Created> tabStops;

@@ -25,6 +25,7 @@ QToolButton *SpinEdit::addArrow(Qt::ArrowType direction, int steps)
 {
     auto *arrow = new QToolButton(this);
     arrow->setArrowType(direction);
+    arrow->setAccessibleName(direction == Qt::UpArrow ? QStringLiteral("Больше") : QStringLiteral("Меньше"));
     arrow->setFocusPolicy(Qt::NoFocus);
     arrow->setCursor(Qt::ArrowCursor);
     // A held arrow repeats its step; every repeat and the final release over

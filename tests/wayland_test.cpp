@@ -1,8 +1,10 @@
 // The program as a native Wayland client, run by wayland_session.sh on a
-// private headless weston: the trainer window shows at its designed size, the
+// private headless weston: the trainer window shows at its designed size, a
+// repaint reaches the compositor before the window thread goes on, the
 // exercise cycle runs, the about and help windows open and hide, and closing
 // the trainer window ends the event loop with 0. The X11-only calls of the
-// platform layer must do nothing here.
+// platform layer must do nothing here, and the program's check for a display
+// must not stop it from starting on Wayland.
 
 #include "guitest.h"
 
@@ -15,6 +17,10 @@
 #include "platform/x11desktop.h"
 
 #include <QGuiApplication>
+#include <QProcess>
+#include <qpa/qplatformnativeinterface.h>
+
+#include <wayland-client.h>
 
 using namespace guitest;
 
@@ -26,10 +32,13 @@ private slots:
     void cleanupTestCase();
     void trainerShowsAtItsDesignedSize();
     void x11OnlyCallsDoNothing();
+    void repaintLeavesNothingUnsent();
     void exerciseCycleRuns();
     void infoWindowsOpenAndHide_data();
     void infoWindowsOpenAndHide();
     void closingTheTrainerEndsTheLoopWithZero();
+    void programStartsOnWayland_data();
+    void programStartsOnWayland();
 
 private:
     std::unique_ptr<Application> m_program;
@@ -63,6 +72,20 @@ void WaylandTest::x11OnlyCallsDoNothing()
     QCOMPARE(X11Desktop::frameExtents(Form2), std::nullopt);
     X11Desktop::sync();
     QVERIFY(Form2->isHidden());
+}
+
+void WaylandTest::repaintLeavesNothingUnsent()
+{
+    auto *display = static_cast<wl_display *>(QGuiApplication::platformNativeInterface()->nativeResourceForIntegration("wl_display"));
+    QVERIFY(display);
+    // As a tick does: show a display and repaint at once. Whatever the
+    // repaint committed must already be on its way to the compositor, or the
+    // window thread's wait that follows would hold it back.
+    for (const bool shown : {true, false}) {
+        Form1->Label1->setVisible(shown);
+        Form1->repaintNow();
+        QCOMPARE(wl_display_flush(display), 0);
+    }
 }
 
 void WaylandTest::exerciseCycleRuns()
@@ -124,6 +147,33 @@ void WaylandTest::closingTheTrainerEndsTheLoopWithZero()
     QCOMPARE(m_program->run(), 0);
     QVERIFY(!timedOut);
     QVERIFY(!Form1 && !Form2 && !Form3);
+}
+
+void WaylandTest::programStartsOnWayland_data()
+{
+    QTest::addColumn<QString>("platform");
+    QTest::newRow("Wayland named") << QStringLiteral("wayland");
+    QTest::newRow("Qt's choice") << QString();
+    QTest::newRow("X11 first, then Wayland") << QStringLiteral("xcb;wayland");
+}
+
+void WaylandTest::programStartsOnWayland()
+{
+    QFETCH(QString, platform);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    if (!platform.isEmpty())
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(MAYATNITSA_PROGRAM), {});
+    QVERIFY(program.waitForStarted());
+    // Without a display the program would have ended at once; the compositor
+    // offers no way to close its window from outside, so it is stopped here.
+    const bool running = !program.waitForFinished(1500);
+    program.kill();
+    program.waitForFinished();
+    QVERIFY2(running, program.readAllStandardError().constData());
 }
 
 QTEST_MAIN(WaylandTest)

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QAccessibleWidget>
+#include <QList>
+#include <QPointer>
+
+class Label;
+
+// What assistive technology learns of a Label, which Qt, not knowing our
+// custom widget, would show as an unnamed box: a label is static text and a
+// LinkLabel a link that can be pressed, each named by its shown text (the
+// accelerator marks resolved). A label that names a field says so through
+// the Labelled relation; the field carries the name.
+class LabelAccessible : public QAccessibleWidget {
+public:
+    explicit LabelAccessible(Label *label);
+
+    // Makes Qt use this interface for every Label, and show every Form as a
+    // window; safe to call repeatedly.
+    static void install();
+
+    // Names `field` by the labels beside it, their shown texts joined by a
+    // blank, and tells each label's interface which field it names.
+    static void labelField(QWidget *field, const QList<Label *> &labels);
+
+    QString text(QAccessible::Text t) const override;
+    QAccessible::State state() const override;
+    QList<QPair<QAccessibleInterface *, QAccessible::Relation>> relations(QAccessible::Relation match) const override;
+    QStringList actionNames() const override;
+    void doAction(const QString &actionName) override;
+
+private:
+    Label *label() const;
+    bool isLink() const;
+
+    QList<QPointer<QWidget>> m_labelled;
+};

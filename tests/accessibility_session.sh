@@ -1,0 +1,41 @@
+#!/bin/sh
+# Runs the program with its accessibility bridge on and lets a screen reader's
+# view of it be checked: starts a private D-Bus session (which starts the
+# accessibility bus and registry on demand), runs PROGRAM, and runs
+# accessibility_tree.py against it. The script ends the program through its
+# "Выход" button, which must end it with 0. Everything started here is
+# stopped at the end. Needs an X display: run it under with-desktop.sh.
+# Usage: accessibility_session.sh PROGRAM
+set -eu
+
+program=$1
+here=$(cd "$(dirname "$0")" && pwd)
+
+if [ -z "${ACCESSIBILITY_SESSION_INNER:-}" ]; then
+    runtime=$(mktemp -d)
+    chmod 0700 "$runtime"
+    status=0
+    # dbus-run-session stops the bus when the inner run ends; the
+    # accessibility bus and registry it started go with their bus.
+    XDG_RUNTIME_DIR=$runtime ACCESSIBILITY_SESSION_INNER=1 dbus-run-session -- "$0" "$@" || status=$?
+    rm -rf "$runtime"
+    exit "$status"
+fi
+
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" &
+program_pid=$!
+cleanup() {
+    kill "$program_pid" 2>/dev/null || true
+}
+trap cleanup EXIT INT TERM
+
+# pyatspi is Debian's, installed for Debian's own Python.
+/usr/bin/python3 "$here/accessibility_tree.py" "$program_pid"
+
+program_status=0
+wait "$program_pid" || program_status=$?
+trap - EXIT INT TERM
+if [ "$program_status" -ne 0 ]; then
+    echo "accessibility_session: the program exited with $program_status" >&2
+    exit 1
+fi

@@ -1,0 +1,157 @@
+// What assistive technology is told of our own controls, in process: a label
+// is static text and a link a link, named by the text they show; a field is
+// named by the labels its layout gives it, which must exist and be labels.
+// The whole program's tree, read over AT-SPI, is checked by
+// accessibility_tree.py.
+
+#include "platform/application.h"
+#include "platform/form.h"
+#include "platform/label.h"
+#include "platform/layoutloader.h"
+#include "platform/linklabel.h"
+#include "platform/maskedit.h"
+
+#include <QAccessible>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+using namespace layout;
+
+// A window with a label, a link and a field, as a layout builds it.
+struct LabelledForm : Form {
+    Label *Label1 = nullptr;
+    LinkLabel *Label2 = nullptr;
+    MaskEdit *MaskEdit1 = nullptr;
+
+    void apply(std::u16string_view labelText, std::string_view labelledBy)
+    {
+        const Control controls[] = {
+            {.name = "Label1", .kind = "label", .geometry = {0, 0, 10, 10}, .text = labelText},
+            {.name = "Label2", .kind = "link", .geometry = {0, 20, 10, 10}, .text = u"a&&b.example", .url = "http://a&b.example"},
+            {.name = "MaskEdit1", .kind = "maskedit", .geometry = {0, 40, 10, 10}, .labelledBy = labelledBy, .tabOrder = 0},
+        };
+        const FormLayout formLayout{.caption = u"", .geometry = {0, 0, 100, 100}, .controls = controls};
+        LayoutLoader::apply(*this, formLayout, {{"Label1", Label1}, {"Label2", Label2}, {"MaskEdit1", MaskEdit1}}, {});
+    }
+};
+
+QAccessibleInterface *interfaceOf(QObject *object)
+{
+    return QAccessible::queryAccessibleInterface(object);
+}
+
+} // namespace
+
+class AccessibilityTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void labelsAndLinks_data();
+    void labelsAndLinks();
+    void fieldNamedByItsLabels_data();
+    void fieldNamedByItsLabels();
+    void labelledByMustNameLabels_data();
+    void labelledByMustNameLabels();
+
+private:
+    std::unique_ptr<Application> m_app;
+};
+
+void AccessibilityTest::initTestCase()
+{
+    m_app = std::make_unique<Application>();
+}
+
+void AccessibilityTest::labelsAndLinks_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("plain") << QStringLiteral("Фраза ") << QStringLiteral("Фраза ");
+    QTest::newRow("accelerator") << QStringLiteral("&Фраза") << QStringLiteral("Фраза");
+    QTest::newRow("ampersand") << QStringLiteral("a && b") << QStringLiteral("a & b");
+    QTest::newRow("lone mark") << QStringLiteral("&") << QString();
+}
+
+void AccessibilityTest::labelsAndLinks()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, name);
+    LabelledForm form;
+    form.apply(u"", {});
+    form.Label1->setText(text);
+
+    QAccessibleInterface *label = interfaceOf(form.Label1);
+    QVERIFY(label);
+    QCOMPARE(label->role(), QAccessible::StaticText);
+    QCOMPARE(label->text(QAccessible::Name), name);
+    QVERIFY(label->actionInterface()->actionNames().isEmpty());
+
+    QAccessibleInterface *link = interfaceOf(form.Label2);
+    QCOMPARE(link->role(), QAccessible::Link);
+    QCOMPARE(link->text(QAccessible::Name), QStringLiteral("a&b.example"));
+    QVERIFY(link->state().linked);
+    // Pressing the link as assistive technology does is a click.
+    int clicks = 0;
+    connect(form.Label2, &Label::clicked, this, [&clicks] { ++clicks; });
+    link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(clicks, 1);
+}
+
+void AccessibilityTest::fieldNamedByItsLabels_data()
+{
+    QTest::addColumn<QString>("labelText");
+    QTest::addColumn<QString>("labelledBy");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("one label, blank trimmed") << QStringLiteral("Фраза ") << QStringLiteral("Label1") << QStringLiteral("Фраза");
+    QTest::newRow("two labels, joined") << QStringLiteral("Время одного") << QStringLiteral("Label1 Label2") << QStringLiteral("Время одного a&b.example");
+    QTest::newRow("accelerator mark") << QStringLiteral("&Фраза") << QStringLiteral("Label1") << QStringLiteral("Фраза");
+}
+
+void AccessibilityTest::fieldNamedByItsLabels()
+{
+    QFETCH(QString, labelText);
+    QFETCH(QString, labelledBy);
+    QFETCH(QString, name);
+    LabelledForm form;
+    const std::u16string text = labelText.toStdU16String();
+    const std::string names = labelledBy.toStdString();
+    form.apply(text, names);
+
+    QAccessibleInterface *field = interfaceOf(form.MaskEdit1);
+    QCOMPARE(field->text(QAccessible::Name), name);
+    // Each label says which field it names.
+    const auto labelled = interfaceOf(form.Label1)->relations(QAccessible::Labelled);
+    QCOMPARE(labelled.size(), 1);
+    QCOMPARE(labelled.front().first, field);
+    QCOMPARE(interfaceOf(form.Label2)->relations(QAccessible::Labelled).size(), labelledBy.contains(u"Label2") ? 1 : 0);
+}
+
+void AccessibilityTest::labelledByMustNameLabels_data()
+{
+    QTest::addColumn<QString>("labelledBy");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("unknown control") << QStringLiteral("Label1 Label9")
+                                     << QStringLiteral("layout: control \"MaskEdit1\" is labelled by unknown control \"Label9\"");
+    QTest::newRow("not a label") << QStringLiteral("MaskEdit1") << QStringLiteral("layout: control \"MaskEdit1\" is labelled by \"MaskEdit1\", which is no label");
+}
+
+void AccessibilityTest::labelledByMustNameLabels()
+{
+    QFETCH(QString, labelledBy);
+    QFETCH(QString, error);
+    LabelledForm form;
+    const std::string names = labelledBy.toStdString();
+    try {
+        form.apply(u"Фраза", names);
+        QFAIL("the layout was applied");
+    } catch (const LayoutError &thrown) {
+        QCOMPARE(QString::fromUtf8(thrown.what()), error);
+    }
+}
+
+QTEST_MAIN(AccessibilityTest)
+#include "accessibility_test.moc"
