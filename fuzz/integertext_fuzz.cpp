@@ -4,7 +4,7 @@
 
 #include "platform/integertext.h"
 
-#include <QString>
+#include <QStringView>
 
 #include <cstdint>
 #include <cstdlib>
@@ -82,8 +82,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::u16string text(size / 2, u'\0');
     for (std::size_t i = 0; i < text.size(); ++i)
         text[i] = char16_t(data[2 * i] | data[2 * i + 1] << 8);
-    const QString qtext = QString::fromUtf16(text.data(), qsizetype(text.size()));
-    if (integerFromText(qtext) != reference(text))
+    // A view, not QString::fromUtf16, which would take a leading U+FFFE or
+    // U+FEFF for a byte order mark.
+    if (integerFromText(QStringView(text.data(), qsizetype(text.size()))) != reference(text))
         std::abort();
     return 0;
 }
