@@ -74,10 +74,7 @@ void Form::showInFront()
 
 void Form::repaintNow()
 {
-    // Showing and hiding controls marks parts of the window dirty and queues
-    // a paint of them; delivering that paint now brings the whole window's
-    // picture up to date without redrawing what has not changed.
-    QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
+    repaint();
     X11Desktop::sync();
     WaylandDesktop::sync();
 }

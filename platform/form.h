@@ -33,8 +33,7 @@ public:
     // task bar and sizes the window to its outer size.
     void setVisible(bool visible) override;
 
-    // Brings the whole window's picture up to date at once and returns once
-    // it is on the screen.
+    // Paints the whole window and returns once the picture is on the screen.
     void repaintNow();
 
 protected:
