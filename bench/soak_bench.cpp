@@ -18,6 +18,7 @@
 // a private one.
 
 #include "app/windowset.h"
+#include "bench/benchoptions.h"
 #include "info/unit2.h"
 #include "info/unit3.h"
 #include "platform/application.h"
@@ -294,17 +295,6 @@ bool report(const std::vector<Snapshot> &snapshots)
                     growth, allowed, met ? "PASS" : "FAIL");
     }
     return allMet;
-}
-
-int positiveOption(const QCommandLineParser &parser, const QCommandLineOption &option)
-{
-    bool ok = false;
-    const int value = parser.value(option).toInt(&ok);
-    if (!ok || value < 1) {
-        std::fprintf(stderr, "soak_bench: --%s needs a positive number of seconds\n", qPrintable(option.names().constFirst()));
-        std::exit(EXIT_FAILURE);
-    }
-    return value;
 }
 
 } // namespace

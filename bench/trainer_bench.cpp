@@ -15,11 +15,13 @@
 // Run it on a desktop without other load, e.g. with bench/run-bench.sh.
 
 #include "app/windowset.h"
+#include "bench/benchoptions.h"
 #include "platform/application.h"
 #include "platform/button.h"
 #include "platform/label.h"
 #include "platform/spinedit.h"
 #include "platform/timer.h"
+#include "platform/x11desktop.h"
 #include "trainer/unit1.h"
 
 #include <QApplication>
@@ -253,13 +255,7 @@ private:
         double at;
     };
 
-    xcb_atom_t atom(const char *name)
-    {
-        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(m_connection, xcb_intern_atom(m_connection, 0, uint16_t(strlen(name)), name), nullptr);
-        const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        free(reply);
-        return result;
-    }
+    xcb_atom_t atom(const char *name) { return X11Desktop::atom(m_connection, name); }
 
     xcb_keycode_t keycodeOf(xcb_keysym_t keysym)
     {
@@ -561,17 +557,6 @@ void benchRepaints(int count)
     printLine("large display shown", l, "median <= 3, p99 <= 8", l.median <= 3 && l.p99 <= 8);
 }
 
-int optionValue(const QCommandLineParser &parser, const QCommandLineOption &option)
-{
-    bool ok = false;
-    const int value = parser.value(option).toInt(&ok);
-    if (!ok || value < 1) {
-        std::fprintf(stderr, "trainer_bench: --%s needs a positive number\n", qPrintable(option.names().constFirst()));
-        std::exit(EXIT_FAILURE);
-    }
-    return value;
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -590,7 +575,7 @@ int main(int argc, char *argv[])
 
     // The program is measured first, while this process has no window that
     // could cover it.
-    benchStartUp(optionValue(parser, launchesOption), 3700);
+    benchStartUp(positiveOption(parser, launchesOption), 3700);
 
     Application application;
     createWindowSet(application);
@@ -606,11 +591,11 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "trainer_bench: tempo %s is outside 100 ... 60000\n", qPrintable(item));
             return EXIT_FAILURE;
         }
-        const int periods = parser.isSet(periodsOption) ? optionValue(parser, periodsOption) : tempo >= 5000 ? 20 : 50;
+        const int periods = parser.isSet(periodsOption) ? positiveOption(parser, periodsOption) : tempo >= 5000 ? 20 : 50;
         benchCycle(recorder, screen, tempo, periods);
         std::fflush(stdout);
     }
-    benchRepaints(optionValue(parser, repaintsOption));
+    benchRepaints(positiveOption(parser, repaintsOption));
     std::printf("This process (window set and records): VmHWM %.1f MiB\n", double(memoryOf(getpid()).peakKiB) / 1024);
     return EXIT_SUCCESS;
 }

@@ -21,15 +21,15 @@ xcb_connection_t *connection()
     return nullptr;
 }
 
-xcb_atom_t atom(xcb_connection_t *c, const char *name)
+} // namespace
+
+xcb_atom_t X11Desktop::atom(xcb_connection_t *c, const char *name)
 {
     xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr);
     const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     free(reply);
     return result;
 }
-
-} // namespace
 
 void X11Desktop::skipTaskbar(QWidget *window)
 {

@@ -4,6 +4,8 @@
 
 #include <optional>
 
+#include <xcb/xcb.h>
+
 class QWidget;
 
 // The few things the program asks of an X11 desktop directly, because Qt has
@@ -23,6 +25,9 @@ public:
     // Returns once the X server has carried out every request sent so far,
     // so that what was just painted is on the screen.
     static void sync();
+
+    // The atom of `name` on connection `c`, or XCB_ATOM_NONE.
+    static xcb_atom_t atom(xcb_connection_t *c, const char *name);
 
     // Whether an X11 display can be opened (for a clear message at start-up).
     static bool displayReachable();

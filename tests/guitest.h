@@ -7,6 +7,7 @@
 
 #include "app/windowset.h"
 #include "platform/application.h"
+#include "platform/x11desktop.h"
 #include "trainer/unit1.h"
 
 #include <QAbstractButton>
@@ -230,13 +231,7 @@ public:
         return image;
     }
 
-    xcb_atom_t atom(const char *name)
-    {
-        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(m_connection, xcb_intern_atom(m_connection, 0, uint16_t(strlen(name)), name), nullptr);
-        const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        free(reply);
-        return result;
-    }
+    xcb_atom_t atom(const char *name) { return X11Desktop::atom(m_connection, name); }
 
     // A property's raw value, or an empty array when the window has none.
     QByteArray property(xcb_window_t window, const char *name)
