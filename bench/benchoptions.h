@@ -2,6 +2,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFileInfo>
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,7 +14,7 @@ inline int positiveOption(const QCommandLineParser &parser, const QCommandLineOp
     bool ok = false;
     const int value = parser.value(option).toInt(&ok);
     if (!ok || value < 1) {
-        std::fprintf(stderr, "%s: --%s needs a positive number\n", qPrintable(QCoreApplication::applicationName()), qPrintable(option.names().constFirst()));
+        std::fprintf(stderr, "%s: --%s needs a positive number\n", qPrintable(QFileInfo(QCoreApplication::applicationFilePath()).fileName()), qPrintable(option.names().constFirst()));
         std::exit(EXIT_FAILURE);
     }
     return value;
