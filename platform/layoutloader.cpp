@@ -241,9 +241,12 @@ void LayoutLoader::applyResolved(Form &form, const FormLayout &layout, std::span
         QObject *object;
     };
     std::vector<Created> created;
+    const auto createdNamed = [&created](std::string_view name) {
+        return std::find_if(created.begin(), created.end(), [name](const Created &c) { return c.control->name == name; });
+    };
     for (const Control &control : layout.controls) {
         const Kind &kind = kindNamed(control.kind, control.name);
-        if (std::any_of(created.begin(), created.end(), [&](const Created &c) { return c.control->name == control.name; }))
+        if (createdNamed(control.name) != created.end())
             fail("control " + quoted(control.name) + " appears twice");
         checkProperties(control, kind);
         QObject *object = kind.create(form.clientArea());
@@ -262,7 +265,7 @@ void LayoutLoader::applyResolved(Form &form, const FormLayout &layout, std::span
             const std::string_view labelName(name.begin(), name.end());
             if (labelName.empty())
                 continue;
-            const auto found = std::find_if(created.begin(), created.end(), [&](const Created &l) { return l.control->name == labelName; });
+            const auto found = createdNamed(labelName);
             if (found == created.end())
                 fail("control " + quoted(c.control->name) + " is labelled by unknown control " + quoted(labelName));
             auto *label = qobject_cast<Label *>(found->object);
@@ -291,7 +294,7 @@ void LayoutLoader::applyResolved(Form &form, const FormLayout &layout, std::span
     for (const Created &c : created)
         unclaimed.push_back(c.control->name);
     for (const ControlSlot &member : members) {
-        const auto found = std::find_if(created.begin(), created.end(), [&](const Created &c) { return c.control->name == member.name(); });
+        const auto found = createdNamed(member.name());
         if (found == created.end())
             fail("member " + quoted(member.name()) + " names no control");
         if (!member.bind(found->object))
