@@ -1,13 +1,18 @@
 #include "windowset.h"
 
-#include "info/unit2.h"
-#include "info/unit3.h"
+#include "info/aboutwindow.h"
+#include "info/helpwindow.h"
 #include "platform/application.h"
-#include "trainer/unit1.h"
+#include "trainer/trainerwindow.h"
 
-void createWindowSet(Application &application)
+WindowSet createWindowSet(Application &application)
 {
-    application.createForm(Form1);
-    application.createForm(Form2);
-    application.createForm(Form3);
+    const WindowSet windows{
+        .trainer = application.createForm<TrainerWindow>(),
+        .about = application.createForm<AboutWindow>(),
+        .help = application.createForm<HelpWindow>(),
+    };
+    QObject::connect(windows.trainer, &TrainerWindow::aboutRequested, windows.about, &Form::showInFront);
+    QObject::connect(windows.trainer, &TrainerWindow::helpRequested, windows.help, &Form::showInFront);
+    return windows;
 }

@@ -1,7 +1,20 @@
 #pragma once
 
+class AboutWindow;
 class Application;
+class HelpWindow;
+class TrainerWindow;
 
-// Creates the program's three windows once, in the order trainer, about,
-// help; the trainer window, created first, is the main window.
-void createWindowSet(Application &application);
+// The program's three windows. The application object owns them from their
+// creation at start-up until the program ends; these are views of them.
+struct WindowSet {
+    TrainerWindow *trainer;
+    AboutWindow *about;
+    HelpWindow *help;
+};
+
+// Creates the three windows once, in the order trainer, about, help (the
+// trainer window, created first, is the main window), and wires them
+// together: the trainer window's "О программе" and "Справка" show the about
+// and help windows.
+WindowSet createWindowSet(Application &application);

@@ -14,7 +14,7 @@
 //
 // Run it on a desktop without other load, e.g. with bench/run-bench.sh.
 
-#include "info/unit2.h"
+#include "info/aboutwindow.h"
 #include "platform/application.h"
 #include "platform/jpegpicture.h"
 
@@ -127,7 +127,7 @@ int main(int argc, char **argv)
     }
 
     const double grabbed = medianOf(30, [] {
-        TForm2 window;
+        AboutWindow window;
         const Clock::time_point start = Clock::now();
         window.grab();
         return microsecondsSince(start);
@@ -135,7 +135,7 @@ int main(int argc, char **argv)
     std::printf("  %-22s median %8.2f ms   target <= 10 ms: %s\n", "first paint (grab)", grabbed, verdict(grabbed <= 10));
 
     const double shown = medianOf(15, [&qapp] {
-        TForm2 window;
+        AboutWindow window;
         qapp.paintMicroseconds = 0;
         window.show();
         if (!QTest::qWaitForWindowExposed(&window)) {

@@ -19,14 +19,14 @@
 
 #include "app/windowset.h"
 #include "bench/benchoptions.h"
-#include "info/unit2.h"
-#include "info/unit3.h"
+#include "info/aboutwindow.h"
+#include "info/helpwindow.h"
 #include "platform/application.h"
 #include "platform/button.h"
 #include "platform/spinedit.h"
 #include "platform/timer.h"
 #include "platform/x11desktop.h"
-#include "trainer/unit1.h"
+#include "trainer/trainerwindow.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -147,21 +147,22 @@ struct Snapshot {
 // one is due. It stops the cycle and presses "Выход" after the last round.
 class Soak : public QObject {
 public:
-    Soak(XResources &xResources, int rounds, int warmUpRounds)
-        : m_xResources(xResources)
+    Soak(const WindowSet &windows, XResources &xResources, int rounds, int warmUpRounds)
+        : m_windows(windows)
+        , m_xResources(xResources)
         , m_rounds(rounds)
         , m_warmUpRounds(warmUpRounds)
     {
-        connect(Form1->Timer1, &Timer::fired, this, [this] { ++m_ticks; });
+        connect(m_windows.trainer->cycleTimer, &Timer::fired, this, [this] { ++m_ticks; });
         connect(&m_stepTimer, &QTimer::timeout, this, &Soak::step);
     }
 
     void start()
     {
         takeSnapshot("start");
-        Form1->SpinEdit1->setValue(Tempo);
-        QTest::mouseClick(Form1->Button1, Qt::LeftButton);
-        if (Form1->Button1->text() != QStringLiteral("Финиш"))
+        m_windows.trainer->tempoField->setValue(Tempo);
+        QTest::mouseClick(m_windows.trainer->startStopButton, Qt::LeftButton);
+        if (m_windows.trainer->startStopButton->text() != QStringLiteral("Финиш"))
             fail("the cycle did not start");
         m_clock.start();
         m_stepTimer.start(StepMilliseconds);
@@ -194,18 +195,18 @@ private:
         const bool byClose = (m_step / StepsPerRound) % 2 == 1;
         switch (m_step % StepsPerRound) {
         case 0:
-            QTest::mouseClick(Form1->Button2, Qt::LeftButton);
-            expectVisible(Form2, true);
+            QTest::mouseClick(m_windows.trainer->aboutButton, Qt::LeftButton);
+            expectVisible(m_windows.about, true);
             break;
         case 1:
-            QTest::mouseClick(Form1->Button3, Qt::LeftButton);
-            expectVisible(Form3, true);
+            QTest::mouseClick(m_windows.trainer->helpButton, Qt::LeftButton);
+            expectVisible(m_windows.help, true);
             break;
         case 2:
-            hide(Form2, Form2->Button1, byClose);
+            hide(m_windows.about, m_windows.about->okButton, byClose);
             break;
         case 3:
-            hide(Form3, Form3->Button1, byClose);
+            hide(m_windows.help, m_windows.help->okButton, byClose);
             break;
         }
         ++m_step;
@@ -231,7 +232,7 @@ private:
         // Every request the program has made must have reached the server
         // before its resources are counted over the other connection.
         X11Desktop::sync();
-        Snapshot snapshot{when, m_xResources.countOwnerOf(xcb_window_t(Form1->winId()))};
+        Snapshot snapshot{when, m_xResources.countOwnerOf(xcb_window_t(m_windows.trainer->winId()))};
         snapshot.figures["resident memory (KiB)"] = residentKiB();
         snapshot.figures["open descriptors"] = openDescriptors();
         long xTotal = 0;
@@ -249,10 +250,11 @@ private:
     {
         m_stepTimer.stop();
         m_elapsedMilliseconds = m_clock.elapsed();
-        QTest::mouseClick(Form1->Button1, Qt::LeftButton);
-        QTest::mouseClick(Form1->Button4, Qt::LeftButton);
+        QTest::mouseClick(m_windows.trainer->startStopButton, Qt::LeftButton);
+        QTest::mouseClick(m_windows.trainer->exitButton, Qt::LeftButton);
     }
 
+    const WindowSet m_windows;
     XResources &m_xResources;
     const int m_rounds;
     const int m_warmUpRounds;
@@ -321,15 +323,15 @@ int main(int argc, char *argv[])
 
     XResources xResources;
     Application application;
-    createWindowSet(application);
-    Form1->show();
-    if (!QTest::qWaitForWindowExposed(Form1))
+    const WindowSet windows = createWindowSet(application);
+    windows.trainer->show();
+    if (!QTest::qWaitForWindowExposed(windows.trainer))
         fail("the trainer window was not shown");
 
     std::printf("Soak: the cycle at tempo %d ms for %d s; the about and help windows shown and hidden every %.1f s\n", Tempo,
                 rounds * RoundMilliseconds / 1000, StepMilliseconds / 1000.0);
     std::fflush(stdout);
-    Soak soak(xResources, rounds, warmUpRounds);
+    Soak soak(windows, xResources, rounds, warmUpRounds);
     soak.start();
     application.run();
 

@@ -5,11 +5,12 @@
 //   connection with the DAMAGE extension sees the first drawing into its
 //   window, and /proc gives its peak resident memory after a few cycles.
 // - The exercise cycle: this process builds the window set as the program
-//   does, presses "Старт" and records when the event loop hands Timer1 its
-//   tick and when Label1 and Label6 get their paint events (through
-//   QApplication::notify, so nothing in the program is changed), and a
-//   second X connection records when each new picture reaches the screen.
-// - Repaints: Form1->repaintNow() timed with the small and with the large
+//   does, presses "Старт" and records when the event loop hands the cycle
+//   timer its tick and when the small and the large display get their paint
+//   events (through QApplication::notify, so nothing in the program is
+//   changed), and a second X connection records when each new picture
+//   reaches the screen.
+// - Repaints: TrainerWindow::repaintNow() timed with the small and with the large
 //   display shown, as a tick leaves the window.
 //
 // Run it on a desktop without other load, e.g. with bench/run-bench.sh.
@@ -22,7 +23,7 @@
 #include "platform/spinedit.h"
 #include "platform/timer.h"
 #include "platform/x11desktop.h"
-#include "trainer/unit1.h"
+#include "trainer/trainerwindow.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -464,24 +465,24 @@ void benchStartUp(int launches, int runMs)
     std::printf("  %-20s %.1f MiB (largest VmHWM of the program)   target <= 35 MiB: %s\n", "peak RSS", double(peakKiB) / 1024, verdict(peakKiB <= 35 * 1024));
 }
 
-void benchCycle(CycleRecorder &recorder, ScreenWatcher &screen, int tempo, int periods)
+void benchCycle(TrainerWindow *trainer, CycleRecorder &recorder, ScreenWatcher &screen, int tempo, int periods)
 {
     QEventLoop loop;
-    Form1->SpinEdit1->setValue(tempo);
+    trainer->tempoField->setValue(tempo);
     double started = 0;
-    const QMetaObject::Connection startedAt = QObject::connect(Form1->Button1, &Button::clicked, [&started] { started = nowMs(); });
-    QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+    const QMetaObject::Connection startedAt = QObject::connect(trainer->startStopButton, &Button::clicked, [&started] { started = nowMs(); });
+    QTest::mouseClick(trainer->startStopButton, Qt::LeftButton);
     QObject::disconnect(startedAt);
     screen.takeDrawings();
-    const std::vector<CycleRecorder::Tick> ticks = recorder.record(Form1->Timer1, Form1->Label1, Form1->Label6, std::size_t(periods) + 1, loop);
-    QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+    const std::vector<CycleRecorder::Tick> ticks = recorder.record(trainer->cycleTimer, trainer->smallDisplay, trainer->largeDisplay, std::size_t(periods) + 1, loop);
+    QTest::mouseClick(trainer->startStopButton, Qt::LeftButton);
     QTest::qWait(50); // lets the watcher see the last tick's drawing
     const std::vector<double> drawings = screen.takeDrawings();
 
     // The small phase on the screen runs from the first drawing of a tick
     // (the small display) to the first one at least T div 2 later (the large
-    // display). Between the paint events of Label1 and Label6 it is shorter
-    // by the cost of painting and sending the large picture.
+    // display). Between the paint events of the small and the large display
+    // it is shorter by the cost of painting and sending the large picture.
     const double half = tempo / 2;
     std::vector<double> periodError, screenError, paintError, overhead;
     for (std::size_t k = 0; k < ticks.size(); ++k) {
@@ -524,7 +525,7 @@ void benchCycle(CycleRecorder &recorder, ScreenWatcher &screen, int tempo, int p
     if (screenError.size() != ticks.size())
         std::printf("  (both displays reached the screen in only %zu of %zu ticks)\n", screenError.size(), ticks.size());
     const Summary paintPhase = summarize(paintError);
-    std::printf("  %-20s median %7.3f  p99 %7.3f  max %7.3f ms   (from the paint event of Label1 to that of Label6)\n", "  paint to paint",
+    std::printf("  %-20s median %7.3f  p99 %7.3f  max %7.3f ms   (from the paint of the small display to that of the large one)\n", "  paint to paint",
                 paintPhase.median, paintPhase.p99, paintPhase.max);
     std::printf("  %-20s fitted %+.3f ms at the first tick, %+.3f ms at the last, drift %+.3f ms   target |drift| <= 1 ms: %s\n", "off the grid", firstPhase,
                 lastPhase, drift, verdict(std::abs(drift) <= 1));
@@ -533,24 +534,24 @@ void benchCycle(CycleRecorder &recorder, ScreenWatcher &screen, int tempo, int p
                 tickCost.p99, tickCost.max);
 }
 
-void benchRepaints(int count)
+void benchRepaints(TrainerWindow *trainer, int count)
 {
     std::vector<double> small, large;
     for (int i = 0; i < count; ++i) {
-        Form1->Label6->hide();
-        Form1->Label1->show();
+        trainer->largeDisplay->hide();
+        trainer->smallDisplay->show();
         double start = nowMs();
-        Form1->repaintNow();
+        trainer->repaintNow();
         small.push_back(nowMs() - start);
-        Form1->Label1->hide();
-        Form1->Label6->show();
+        trainer->smallDisplay->hide();
+        trainer->largeDisplay->show();
         start = nowMs();
-        Form1->repaintNow();
+        trainer->repaintNow();
         large.push_back(nowMs() - start);
     }
-    Form1->Label1->hide();
-    Form1->Label6->hide();
-    std::printf("Synchronous repaint of the trainer window (Form1->repaintNow()), %d of each\n", count);
+    trainer->smallDisplay->hide();
+    trainer->largeDisplay->hide();
+    std::printf("Synchronous repaint of the trainer window (repaintNow()), %d of each\n", count);
     const Summary s = summarize(small);
     printLine("small display shown", s, "median <= 3, p99 <= 8", s.median <= 3 && s.p99 <= 8);
     const Summary l = summarize(large);
@@ -578,13 +579,13 @@ int main(int argc, char *argv[])
     benchStartUp(positiveOption(parser, launchesOption), 3700);
 
     Application application;
-    createWindowSet(application);
-    Form1->show();
-    if (!QTest::qWaitForWindowExposed(Form1)) {
+    TrainerWindow *const trainer = createWindowSet(application).trainer;
+    trainer->show();
+    if (!QTest::qWaitForWindowExposed(trainer)) {
         std::fprintf(stderr, "trainer_bench: the trainer window was not shown\n");
         return EXIT_FAILURE;
     }
-    ScreenWatcher screen(xcb_window_t(Form1->winId()));
+    ScreenWatcher screen(xcb_window_t(trainer->winId()));
     for (const QString &item : parser.value(tempiOption).split(QLatin1Char(','))) {
         const int tempo = item.toInt();
         if (tempo < 100 || tempo > 60000) {
@@ -592,10 +593,10 @@ int main(int argc, char *argv[])
             return EXIT_FAILURE;
         }
         const int periods = parser.isSet(periodsOption) ? positiveOption(parser, periodsOption) : tempo >= 5000 ? 20 : 50;
-        benchCycle(recorder, screen, tempo, periods);
+        benchCycle(trainer, recorder, screen, tempo, periods);
         std::fflush(stdout);
     }
-    benchRepaints(positiveOption(parser, repaintsOption));
+    benchRepaints(trainer, positiveOption(parser, repaintsOption));
     std::printf("This process (window set and records): VmHWM %.1f MiB\n", double(memoryOf(getpid()).peakKiB) / 1024);
     return EXIT_SUCCESS;
 }

@@ -42,20 +42,20 @@ Application::~Application()
     s_instance = nullptr;
 }
 
-void Application::adoptForm(std::unique_ptr<Form> form, std::function<void()> forgetReference)
+void Application::adoptForm(std::unique_ptr<Form> form)
 {
-    if (m_forms.empty())
+    if (m_forms.empty()) {
+        form->setMainWindow(true);
         form->installEventFilter(this);
-    m_forms.push_back({std::move(form), std::move(forgetReference)});
+    }
+    m_forms.push_back(std::move(form));
 }
 
 void Application::destroyForms()
 {
     m_hiddenWithMainForm.clear();
-    while (!m_forms.empty()) {
-        m_forms.back().forgetReference();
+    while (!m_forms.empty())
         m_forms.pop_back();
-    }
 }
 
 int Application::run()
@@ -65,11 +65,6 @@ int Application::run()
     QCoreApplication::exec();
     destroyForms();
     return 0;
-}
-
-void Application::terminate()
-{
-    QCoreApplication::quit();
 }
 
 void Application::invokeHandler(const std::function<void()> &handler)
@@ -100,10 +95,10 @@ void Application::mainFormStateChanged()
     // Minimising the main window minimises the whole program: the other
     // windows leave the screen with it and come back when it is restored.
     if (mainForm()->isMinimized()) {
-        for (const OwnedForm &owned : m_forms) {
-            if (owned.form.get() != mainForm() && owned.form->isVisible()) {
-                owned.form->hide();
-                m_hiddenWithMainForm.push_back(owned.form.get());
+        for (const std::unique_ptr<Form> &form : m_forms) {
+            if (form.get() != mainForm() && form->isVisible()) {
+                form->hide();
+                m_hiddenWithMainForm.push_back(form.get());
             }
         }
     } else {

@@ -26,22 +26,22 @@ public:
 
     static Application *instance() { return s_instance; }
 
-    // Creates a window of class F, hidden, and points `reference` at it until
-    // the window is destroyed. The first window created is the main window.
+    // Creates a window of class F, hidden, and keeps it until the program
+    // ends. The first window created is the main window.
     template <class F>
-    void createForm(F *&reference)
+    F *createForm()
     {
         auto form = std::make_unique<F>();
-        reference = form.get();
-        adoptForm(std::move(form), [&reference] { reference = nullptr; });
+        F *created = form.get();
+        adoptForm(std::move(form));
+        return created;
     }
 
-    Form *mainForm() const { return m_forms.empty() ? nullptr : m_forms.front().form.get(); }
+    Form *mainForm() const { return m_forms.empty() ? nullptr : m_forms.front().get(); }
 
     // Shows the main window and runs the event loop until the main window
     // closes; then destroys every window. Returns the exit code, 0.
     int run();
-    void terminate();
 
     QString title() const { return m_title; }
 
@@ -59,16 +59,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    struct OwnedForm {
-        std::unique_ptr<Form> form;
-        std::function<void()> forgetReference;
-    };
-    void adoptForm(std::unique_ptr<Form> form, std::function<void()> forgetReference);
+    void adoptForm(std::unique_ptr<Form> form);
     void mainFormStateChanged();
 
     static inline Application *s_instance = nullptr;
     QString m_title;
-    std::vector<OwnedForm> m_forms;
+    std::vector<std::unique_ptr<Form>> m_forms;
     std::vector<Form *> m_hiddenWithMainForm;
     std::unique_ptr<ShellOpener> m_shellOpener;
 };

@@ -1,6 +1,5 @@
 #include "form.h"
 
-#include "application.h"
 #include "waylanddesktop.h"
 #include "x11desktop.h"
 
@@ -41,7 +40,7 @@ void Form::setOuterGeometry(const QRect &outer)
 void Form::setVisible(bool visible)
 {
     if (visible && !isVisible()) {
-        if (Application::instance()->mainForm() != this)
+        if (!m_isMainWindow)
             X11Desktop::skipTaskbar(this);
         if (m_outerSizePending && !s_frame)
             s_frame = X11Desktop::frameExtents(this);
@@ -82,8 +81,8 @@ void Form::repaintNow()
 void Form::closeEvent(QCloseEvent *event)
 {
     event->accept();
-    if (Application::instance()->mainForm() == this)
-        Application::instance()->terminate();
+    if (m_isMainWindow)
+        QCoreApplication::quit();
 }
 
 bool Form::event(QEvent *event)

@@ -19,6 +19,12 @@ class Form : public QWidget {
 public:
     Form();
 
+    // The main window ends the program when it closes and has the program's
+    // task-bar entry; the application object tells the first window it
+    // creates that it is the main one.
+    void setMainWindow(bool main) { m_isMainWindow = main; }
+    bool isMainWindow() const { return m_isMainWindow; }
+
     // The widget the layout's controls are placed on.
     QWidget *clientArea() const { return m_client; }
 
@@ -50,6 +56,7 @@ private:
     QScrollArea *m_scroller;
     QWidget *m_client;
     QRect m_outer;
+    bool m_isMainWindow = false;
     bool m_outerSizePending = false;
     // Frame sizes are the window manager's and the same for every window, so
     // once one window has learned them the others are sized right before

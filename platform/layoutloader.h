@@ -51,7 +51,7 @@ struct HandlerSlot {
 class LayoutLoader {
 public:
     // `handlers` is the window class's handler table:
-    // {{"Button1Click", &TForm1::Button1Click}, ...}.
+    // {{"startOrStop", &TrainerWindow::startOrStop}, ...}.
     template <class F>
     static void apply(F &form, const layout::FormLayout &layout, std::initializer_list<ControlSlot> controls,
                       std::initializer_list<std::pair<std::string_view, void (F::*)()>> handlers)

@@ -5,7 +5,7 @@
 
 #include "guitest.h"
 
-#include "info/unit2.h"
+#include "info/aboutwindow.h"
 #include "platform/button.h"
 #include "platform/image.h"
 #include "platform/jpegpicture.h"
@@ -51,14 +51,14 @@ enum class Gesture { Click, ReleaseElsewhere, DoubleClick, RightClick };
 // the window system arrive.
 QPoint inWindow(QWidget *control, QPoint point)
 {
-    return control->mapTo(Form2, point);
+    return control->mapTo(control->window(), point);
 }
 
 // Mouse input as the window system delivers it, so that Qt itself decides
 // which widget gets it and whether two clicks make a double-click.
 void perform(Gesture gesture, QWidget *control)
 {
-    QWindow *window = Form2->windowHandle();
+    QWindow *window = control->window()->windowHandle();
     const QPoint centre = inWindow(control, control->rect().center());
     switch (gesture) {
     case Gesture::Click:
@@ -144,27 +144,29 @@ private:
     QImage screenshot();
 
     std::unique_ptr<Application> m_app;
+
+    WindowSet m_windows{};
     QStringList m_opened;
 };
 
 bool AboutWindowTest::showAbout()
 {
-    Form1->Button2->click();
-    return QTest::qWaitForWindowActive(Form2);
+    m_windows.trainer->aboutButton->click();
+    return QTest::qWaitForWindowActive(m_windows.about);
 }
 
 QImage AboutWindowTest::screenshot()
 {
-    Form2->repaintNow();
+    m_windows.about->repaintNow();
     guitest::OutsideClient screen;
-    return screen.grab(QRect(Form2->mapToGlobal(QPoint(0, 0)), Form2->size())).convertToFormat(QImage::Format_RGB888);
+    return screen.grab(QRect(m_windows.about->mapToGlobal(QPoint(0, 0)), m_windows.about->size())).convertToFormat(QImage::Format_RGB888);
 }
 
 void AboutWindowTest::initTestCase()
 {
-    m_app = guitest::createProgram();
-    QVERIFY(guitest::showTrainer());
-    QVERIFY(!Form2->isVisible());
+    m_app = guitest::createProgram(m_windows);
+    QVERIFY(guitest::showTrainer(m_windows.trainer));
+    QVERIFY(!m_windows.about->isVisible());
 }
 
 void AboutWindowTest::init()
@@ -181,17 +183,17 @@ void AboutWindowTest::cleanupTestCase()
 
 void AboutWindowTest::okHasTheFocus()
 {
-    QCOMPARE(QApplication::focusWidget(), Form2->Button1);
+    QCOMPARE(QApplication::focusWidget(), m_windows.about->okButton);
     // "ОК" is the only tab stop: Tab leaves the focus where it is, so the
     // links cannot be reached from the keyboard.
-    QTest::keyClick(Form2->windowHandle(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), Form2->Button1);
+    QTest::keyClick(m_windows.about->windowHandle(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), m_windows.about->okButton);
 }
 
 void AboutWindowTest::portraitFromTopLeftClipped()
 {
-    QCOMPARE(Form2->Image1->geometry(), QRect(8, 8, 281, 257));
-    const QImage portrait = Form2->Image1->picture()->image();
+    QCOMPARE(m_windows.about->portrait->geometry(), QRect(8, 8, 281, 257));
+    const QImage portrait = m_windows.about->portrait->picture()->image();
     QCOMPARE(portrait.size(), QSize(282, 262));
 
     const QImage shot = screenshot();
@@ -199,7 +201,7 @@ void AboutWindowTest::portraitFromTopLeftClipped()
 
     // Past the box the window's face shows, not the picture's last column
     // or its bottom rows.
-    const QColor face = Form2->palette().color(QPalette::Window);
+    const QColor face = m_windows.about->palette().color(QPalette::Window);
     for (int y = 8; y < 8 + 257; ++y) {
         QVERIFY(portrait.pixelColor(281, y - 8) != face);
         QCOMPARE(shot.pixelColor(8 + 281, y), face);
@@ -220,15 +222,15 @@ void AboutWindowTest::labels_data()
     QTest::addColumn<bool>("underlined");
 
     const QColor green(0, 128, 0), red(255, 0, 0), white(255, 255, 255), blue(0, 0, 255), aqua(0, 255, 255);
-    QTest::newRow("Label1") << "Label1" << QPoint(296, 8) << "Автор и тренер" << 24 << green << false;
-    QTest::newRow("Label2") << "Label2" << QPoint(296, 48) << "Команда" << 24 << red << false;
-    QTest::newRow("Label3") << "Label3" << QPoint(328, 80) << "проекта " << 24 << red << false;
-    QTest::newRow("Label4") << "Label4" << QPoint(352, 112) << "Маятница" << 24 << red << false;
-    QTest::newRow("Label5") << "Label5" << QPoint(304, 144) << "Сайт" << 16 << white << false;
-    QTest::newRow("Label6") << "Label6" << QPoint(312, 168) << "mtn.example.org" << 16 << blue << true;
-    QTest::newRow("Label7") << "Label7" << QPoint(304, 200) << "Почта" << 16 << white << false;
-    QTest::newRow("Label8") << "Label8" << QPoint(320, 224) << "we@mtn.example.org" << 16 << blue << true;
-    QTest::newRow("Label9") << "Label9" << QPoint(304, 264) << "Москва, 2026" << 16 << aqua << false;
+    QTest::newRow("authorHeading") << "authorHeading" << QPoint(296, 8) << "Автор и тренер" << 24 << green << false;
+    QTest::newRow("surname") << "surname" << QPoint(296, 48) << "Команда" << 24 << red << false;
+    QTest::newRow("givenName") << "givenName" << QPoint(328, 80) << "проекта " << 24 << red << false;
+    QTest::newRow("patronymic") << "patronymic" << QPoint(352, 112) << "Маятница" << 24 << red << false;
+    QTest::newRow("siteCaption") << "siteCaption" << QPoint(304, 144) << "Сайт" << 16 << white << false;
+    QTest::newRow("siteLink") << "siteLink" << QPoint(312, 168) << "mtn.example.org" << 16 << blue << true;
+    QTest::newRow("mailCaption") << "mailCaption" << QPoint(304, 200) << "Почта" << 16 << white << false;
+    QTest::newRow("mailLink") << "mailLink" << QPoint(320, 224) << "we@mtn.example.org" << 16 << blue << true;
+    QTest::newRow("placeAndYear") << "placeAndYear" << QPoint(304, 264) << "Москва, 2026" << 16 << aqua << false;
 }
 
 void AboutWindowTest::labels()
@@ -240,7 +242,7 @@ void AboutWindowTest::labels()
     QFETCH(QColor, colour);
     QFETCH(bool, underlined);
 
-    auto *label = Form2->findChild<Label *>(name);
+    auto *label = m_windows.about->findChild<Label *>(name);
     QVERIFY(label);
     QCOMPARE(label->pos(), place);
     QCOMPARE(label->text(), text);
@@ -251,7 +253,7 @@ void AboutWindowTest::labels()
     // On the screen: the label's rectangle holds its text in its colour on
     // the window's face.
     const QImage shot = screenshot();
-    const QColor face = Form2->palette().color(QPalette::Window);
+    const QColor face = m_windows.about->palette().color(QPalette::Window);
     const QColor ink = strongestInk(shot, label->geometry(), face);
     QVERIFY2(std::abs(ink.red() - colour.red()) <= 16 && std::abs(ink.green() - colour.green()) <= 16 && std::abs(ink.blue() - colour.blue()) <= 16,
              qPrintable(ink.name()));
@@ -262,9 +264,9 @@ void AboutWindowTest::everythingFitsTheWindow()
 {
     // No control reaches past the client area, so the window shows no
     // scroll bars at its layout size.
-    QCOMPARE(Form2->frameGeometry(), QRect(114, 103, 492, 329));
-    const QRect client = Form2->rect();
-    for (QWidget *control : Form2->clientArea()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+    QCOMPARE(m_windows.about->frameGeometry(), QRect(114, 103, 492, 329));
+    const QRect client = m_windows.about->rect();
+    for (QWidget *control : m_windows.about->clientArea()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         QVERIFY2(client.contains(control->geometry()), qPrintable(control->objectName()));
 }
 
@@ -276,13 +278,13 @@ void AboutWindowTest::links_data()
 
     const QString web = QStringLiteral("http://mtn.example.org");
     const QString mail = QStringLiteral("mailto:we@mtn.example.org");
-    QTest::newRow("web link, click") << "Label6" << Gesture::Click << QStringList{web};
-    QTest::newRow("web link, released elsewhere") << "Label6" << Gesture::ReleaseElsewhere << QStringList();
-    QTest::newRow("web link, double-click") << "Label6" << Gesture::DoubleClick << QStringList{web};
-    QTest::newRow("web link, right button") << "Label6" << Gesture::RightClick << QStringList();
-    QTest::newRow("mail link, click") << "Label8" << Gesture::Click << QStringList{mail};
-    QTest::newRow("mail link, released elsewhere") << "Label8" << Gesture::ReleaseElsewhere << QStringList();
-    QTest::newRow("mail link, double-click") << "Label8" << Gesture::DoubleClick << QStringList{mail};
+    QTest::newRow("web link, click") << "siteLink" << Gesture::Click << QStringList{web};
+    QTest::newRow("web link, released elsewhere") << "siteLink" << Gesture::ReleaseElsewhere << QStringList();
+    QTest::newRow("web link, double-click") << "siteLink" << Gesture::DoubleClick << QStringList{web};
+    QTest::newRow("web link, right button") << "siteLink" << Gesture::RightClick << QStringList();
+    QTest::newRow("mail link, click") << "mailLink" << Gesture::Click << QStringList{mail};
+    QTest::newRow("mail link, released elsewhere") << "mailLink" << Gesture::ReleaseElsewhere << QStringList();
+    QTest::newRow("mail link, double-click") << "mailLink" << Gesture::DoubleClick << QStringList{mail};
 }
 
 void AboutWindowTest::links()
@@ -291,7 +293,7 @@ void AboutWindowTest::links()
     QFETCH(Gesture, gesture);
     QFETCH(QStringList, opened);
 
-    auto *link = Form2->findChild<LinkLabel *>(name);
+    auto *link = m_windows.about->findChild<LinkLabel *>(name);
     QVERIFY(link);
     // The URL is the shown address with its scheme in front.
     QVERIFY(link->url() == "http://" + link->text() || link->url() == "mailto:" + link->text());
@@ -299,22 +301,22 @@ void AboutWindowTest::links()
 
     perform(gesture, link);
     QCOMPARE(m_opened, opened);
-    QCOMPARE(QApplication::focusWidget(), Form2->Button1);
-    QVERIFY(Form2->isVisible());
+    QCOMPARE(QApplication::focusWidget(), m_windows.about->okButton);
+    QVERIFY(m_windows.about->isVisible());
 }
 
 void AboutWindowTest::linkOpensWhileTrainerRuns()
 {
-    Form1->SpinEdit1->setValue(200);
-    Form1->Button1->click();
-    const auto stop = qScopeGuard([] { Form1->Button1->click(); });
-    QCOMPARE(Form1->Button1->text(), QStringLiteral("Финиш"));
+    m_windows.trainer->tempoField->setValue(200);
+    m_windows.trainer->startStopButton->click();
+    const auto stop = qScopeGuard([this] { m_windows.trainer->startStopButton->click(); });
+    QCOMPARE(m_windows.trainer->startStopButton->text(), QStringLiteral("Финиш"));
     QTest::qWait(250); // at least one tick of the cycle
 
-    perform(Gesture::Click, Form2->Label6);
+    perform(Gesture::Click, m_windows.about->siteLink);
     QCOMPARE(m_opened, QStringList{QStringLiteral("http://mtn.example.org")});
-    QCOMPARE(Form1->Button1->text(), QStringLiteral("Финиш"));
-    QVERIFY(Form1->Timer1->isEnabled());
+    QCOMPARE(m_windows.trainer->startStopButton->text(), QStringLiteral("Финиш"));
+    QVERIFY(m_windows.trainer->cycleTimer->isEnabled());
 }
 
 void AboutWindowTest::realOpenerStartsXdgOpen()
@@ -338,7 +340,7 @@ void AboutWindowTest::realOpenerStartsXdgOpen()
     const auto restorePath = qScopeGuard([&] { qputenv("PATH", path); });
     m_app->setShellOpener(std::make_unique<ShellOpener>());
 
-    perform(Gesture::Click, Form2->Label8);
+    perform(Gesture::Click, m_windows.about->mailLink);
     QTRY_VERIFY(QFile::exists(dir.filePath(QStringLiteral("arguments"))));
     QFile arguments(dir.filePath(QStringLiteral("arguments")));
     QVERIFY(arguments.open(QIODevice::ReadOnly));
@@ -371,29 +373,29 @@ void AboutWindowTest::keysOnOk()
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(bool, hides);
 
-    QCOMPARE(QApplication::focusWidget(), Form2->Button1);
-    TForm2 *const window = Form2;
-    QTest::keyClick(Form2->windowHandle(), key, modifiers);
+    QCOMPARE(QApplication::focusWidget(), m_windows.about->okButton);
+    const QPointer<AboutWindow> window = m_windows.about;
+    QTest::keyClick(m_windows.about->windowHandle(), key, modifiers);
     if (hides)
-        QTRY_VERIFY(!Form2->isVisible());
+        QTRY_VERIFY(!m_windows.about->isVisible());
     else
-        QVERIFY(Form2->isVisible());
+        QVERIFY(m_windows.about->isVisible());
     // Hiding keeps the window: the next showing brings back the same one.
-    QCOMPARE(Form2, window);
-    QVERIFY(Form1->isVisible());
+    QVERIFY2(window, "hiding destroyed the about window");
+    QVERIFY(m_windows.trainer->isVisible());
 }
 
 void AboutWindowTest::titleBarCloseHides()
 {
-    TForm2 *const window = Form2;
+    const QPointer<AboutWindow> window = m_windows.about;
     guitest::OutsideClient desktop;
-    desktop.closeWindow(xcb_window_t(Form2->winId()));
-    QTRY_VERIFY(!Form2->isVisible());
-    QCOMPARE(Form2, window);
-    QVERIFY(Form1->isVisible());
+    desktop.closeWindow(xcb_window_t(m_windows.about->winId()));
+    QTRY_VERIFY(!m_windows.about->isVisible());
+    QVERIFY2(window, "closing destroyed the about window");
+    QVERIFY(m_windows.trainer->isVisible());
 
     QVERIFY(showAbout());
-    QCOMPARE(QApplication::focusWidget(), Form2->Button1);
+    QCOMPARE(QApplication::focusWidget(), m_windows.about->okButton);
 }
 
 void AboutWindowTest::undecodablePictureReportedOnce()
@@ -430,15 +432,15 @@ void AboutWindowTest::undecodablePictureReportedOnce()
 void AboutWindowTest::missingPictureIsALayoutError()
 {
     struct PictureForm : Form {
-        Image *Image1 = nullptr;
+        Image *picture = nullptr;
     } form;
-    static constexpr layout::Control controls[] = {{.name = "Image1", .kind = "image", .geometry = {0, 0, 10, 10}, .picture = ":/missing.jpg"}};
+    static constexpr layout::Control controls[] = {{.name = "picture", .kind = "image", .geometry = {0, 0, 10, 10}, .picture = ":/missing.jpg"}};
     static constexpr layout::FormLayout pictureLayout{.caption = u"", .geometry = {0, 0, 100, 100}, .controls = controls};
     try {
-        LayoutLoader::apply(form, pictureLayout, {{"Image1", form.Image1}}, {});
+        LayoutLoader::apply(form, pictureLayout, {{"picture", form.picture}}, {});
         QFAIL("the layout was applied");
     } catch (const LayoutError &error) {
-        QCOMPARE(QString::fromUtf8(error.what()), QStringLiteral("layout: control \"Image1\" names missing picture \":/missing.jpg\""));
+        QCOMPARE(QString::fromUtf8(error.what()), QStringLiteral("layout: control \"picture\" names missing picture \":/missing.jpg\""));
     }
 }
 

@@ -22,19 +22,19 @@ using namespace layout;
 
 // A window with a label, a link and a field, as a layout builds it.
 struct LabelledForm : Form {
-    Label *Label1 = nullptr;
-    LinkLabel *Label2 = nullptr;
-    MaskEdit *MaskEdit1 = nullptr;
+    Label *caption = nullptr;
+    LinkLabel *link = nullptr;
+    MaskEdit *field = nullptr;
 
     void apply(std::u16string_view labelText, std::string_view labelledBy)
     {
         const Control controls[] = {
-            {.name = "Label1", .kind = "label", .geometry = {0, 0, 10, 10}, .text = labelText},
-            {.name = "Label2", .kind = "link", .geometry = {0, 20, 10, 10}, .text = u"a&&b.example", .url = "http://a&b.example"},
-            {.name = "MaskEdit1", .kind = "maskedit", .geometry = {0, 40, 10, 10}, .labelledBy = labelledBy, .tabOrder = 0},
+            {.name = "caption", .kind = "label", .geometry = {0, 0, 10, 10}, .text = labelText},
+            {.name = "link", .kind = "link", .geometry = {0, 20, 10, 10}, .text = u"a&&b.example", .url = "http://a&b.example"},
+            {.name = "field", .kind = "maskedit", .geometry = {0, 40, 10, 10}, .labelledBy = labelledBy, .tabOrder = 0},
         };
         const FormLayout formLayout{.caption = u"", .geometry = {0, 0, 100, 100}, .controls = controls};
-        LayoutLoader::apply(*this, formLayout, {{"Label1", Label1}, {"Label2", Label2}, {"MaskEdit1", MaskEdit1}}, {});
+        LayoutLoader::apply(*this, formLayout, {{"caption", caption}, {"link", link}, {"field", field}}, {});
     }
 };
 
@@ -82,21 +82,21 @@ void AccessibilityTest::labelsAndLinks()
     QFETCH(QString, name);
     LabelledForm form;
     form.apply(u"", {});
-    form.Label1->setText(text);
+    form.caption->setText(text);
 
-    QAccessibleInterface *label = interfaceOf(form.Label1);
+    QAccessibleInterface *label = interfaceOf(form.caption);
     QVERIFY(label);
     QCOMPARE(label->role(), QAccessible::StaticText);
     QCOMPARE(label->text(QAccessible::Name), name);
     QVERIFY(label->actionInterface()->actionNames().isEmpty());
 
-    QAccessibleInterface *link = interfaceOf(form.Label2);
+    QAccessibleInterface *link = interfaceOf(form.link);
     QCOMPARE(link->role(), QAccessible::Link);
     QCOMPARE(link->text(QAccessible::Name), QStringLiteral("a&b.example"));
     QVERIFY(link->state().linked);
     // Pressing the link as assistive technology does is a click.
     int clicks = 0;
-    connect(form.Label2, &Label::clicked, this, [&clicks] { ++clicks; });
+    connect(form.link, &Label::clicked, this, [&clicks] { ++clicks; });
     link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QCOMPARE(clicks, 1);
 }
@@ -106,9 +106,9 @@ void AccessibilityTest::fieldNamedByItsLabels_data()
     QTest::addColumn<QString>("labelText");
     QTest::addColumn<QString>("labelledBy");
     QTest::addColumn<QString>("name");
-    QTest::newRow("one label, blank trimmed") << QStringLiteral("Фраза ") << QStringLiteral("Label1") << QStringLiteral("Фраза");
-    QTest::newRow("two labels, joined") << QStringLiteral("Время одного") << QStringLiteral("Label1 Label2") << QStringLiteral("Время одного a&b.example");
-    QTest::newRow("accelerator mark") << QStringLiteral("&Фраза") << QStringLiteral("Label1") << QStringLiteral("Фраза");
+    QTest::newRow("one label, blank trimmed") << QStringLiteral("Фраза ") << QStringLiteral("caption") << QStringLiteral("Фраза");
+    QTest::newRow("two labels, joined") << QStringLiteral("Время одного") << QStringLiteral("caption link") << QStringLiteral("Время одного a&b.example");
+    QTest::newRow("accelerator mark") << QStringLiteral("&Фраза") << QStringLiteral("caption") << QStringLiteral("Фраза");
 }
 
 void AccessibilityTest::fieldNamedByItsLabels()
@@ -121,22 +121,22 @@ void AccessibilityTest::fieldNamedByItsLabels()
     const std::string names = labelledBy.toStdString();
     form.apply(text, names);
 
-    QAccessibleInterface *field = interfaceOf(form.MaskEdit1);
+    QAccessibleInterface *field = interfaceOf(form.field);
     QCOMPARE(field->text(QAccessible::Name), name);
     // Each label says which field it names.
-    const auto labelled = interfaceOf(form.Label1)->relations(QAccessible::Labelled);
+    const auto labelled = interfaceOf(form.caption)->relations(QAccessible::Labelled);
     QCOMPARE(labelled.size(), 1);
     QCOMPARE(labelled.front().first, field);
-    QCOMPARE(interfaceOf(form.Label2)->relations(QAccessible::Labelled).size(), labelledBy.contains(u"Label2") ? 1 : 0);
+    QCOMPARE(interfaceOf(form.link)->relations(QAccessible::Labelled).size(), labelledBy.contains(u"link") ? 1 : 0);
 }
 
 void AccessibilityTest::labelledByMustNameLabels_data()
 {
     QTest::addColumn<QString>("labelledBy");
     QTest::addColumn<QString>("error");
-    QTest::newRow("unknown control") << QStringLiteral("Label1 Label9")
-                                     << QStringLiteral("layout: control \"MaskEdit1\" is labelled by unknown control \"Label9\"");
-    QTest::newRow("not a label") << QStringLiteral("MaskEdit1") << QStringLiteral("layout: control \"MaskEdit1\" is labelled by \"MaskEdit1\", which is no label");
+    QTest::newRow("unknown control") << QStringLiteral("caption missing")
+                                     << QStringLiteral("layout: control \"field\" is labelled by unknown control \"missing\"");
+    QTest::newRow("not a label") << QStringLiteral("field") << QStringLiteral("layout: control \"field\" is labelled by \"field\", which is no label");
 }
 
 void AccessibilityTest::labelledByMustNameLabels()

@@ -97,9 +97,9 @@ def check_trainer(trainer):
     expect_equal("trainer labels", [name for name, _ in labels],
                  ["Ура спорту!", "Фраза ", "Время одного", "наклона (мс)", "(до 10 символов)", "Ура спорту!"])
     labelled = {name: targets(label, pyatspi.RELATION_LABEL_FOR) for name, label in labels}
-    expect_equal("what Label2 names", [field.name for field in labelled["Фраза "]], ["Фраза"])
-    expect_equal("what Label3 names", [field.name for field in labelled["Время одного"]], ["Время одного наклона (мс)"])
-    expect_equal("what Label4 names", [field.name for field in labelled["наклона (мс)"]], ["Время одного наклона (мс)"])
+    expect_equal("what the phrase caption names", [field.name for field in labelled["Фраза "]], ["Фраза"])
+    expect_equal("what the tempo caption's top line names", [field.name for field in labelled["Время одного"]], ["Время одного наклона (мс)"])
+    expect_equal("what the tempo caption's bottom line names", [field.name for field in labelled["наклона (мс)"]], ["Время одного наклона (мс)"])
     # The two displays are static text too, hidden until the exercise runs.
     for index in (0, 5):
         if has_state(labels[index][1], pyatspi.STATE_SHOWING):

@@ -24,18 +24,17 @@ enum class Entry { Paste, Type };
 
 const QString initialPhrase = QStringLiteral("Ура спорту!");
 
-QLineEdit *fieldOf(Field field)
+QLineEdit *fieldOf(const TrainerWindow *trainer, Field field)
 {
     if (field == Field::Tempo)
-        return Form1->SpinEdit1;
-    return Form1->MaskEdit1;
+        return trainer->tempoField;
+    return trainer->phraseField;
 }
 
 // Puts the input into the field as a user would: click into it, select all,
 // then paste over the selection, or delete it and type.
-void enter(Field field, Entry entry, const QString &input)
+void enter(QLineEdit *edit, Entry entry, const QString &input)
 {
-    QLineEdit *edit = fieldOf(field);
     QTest::mouseClick(edit, Qt::LeftButton);
     pressControl(edit, Qt::Key_A);
     if (entry == Entry::Paste) {
@@ -78,12 +77,13 @@ private slots:
 
 private:
     std::unique_ptr<Application> m_program;
+    WindowSet m_windows{};
 };
 
 void BadInputTest::init()
 {
-    m_program = createProgram();
-    QVERIFY(showTrainer());
+    m_program = createProgram(m_windows);
+    QVERIFY(showTrainer(m_windows.trainer));
 }
 
 void BadInputTest::cleanup()
@@ -198,25 +198,25 @@ void BadInputTest::startTakesWhatTheFieldsHold()
     QFETCH(int, interval);
     QFETCH(QString, measured);
 
-    enter(field, entry, input);
-    QCOMPARE(fieldOf(field)->text(), held);
+    enter(fieldOf(m_windows.trainer, field), entry, input);
+    QCOMPARE(fieldOf(m_windows.trainer, field)->text(), held);
     const QString phrase = field == Field::Phrase ? held : initialPhrase;
-    const QPoint smallAt = Form1->Label1->pos();
-    const QPoint largeAt = Form1->Label6->pos();
+    const QPoint smallAt = m_windows.trainer->smallDisplay->pos();
+    const QPoint largeAt = m_windows.trainer->largeDisplay->pos();
 
     // The click moves the focus to the button first, so the tempo field's
     // rule for losing the focus runs before the start reads it.
-    QTest::mouseClick(Form1->Button1, Qt::LeftButton);
-    QCOMPARE(Form1->Button1->text(), QStringLiteral("Финиш"));
-    QCOMPARE(Form1->SpinEdit1->text(), left);
-    QCOMPARE(Form1->Timer1->interval(), interval);
-    QCOMPARE(Form1->MaskEdit1->text(), phrase);
+    QTest::mouseClick(m_windows.trainer->startStopButton, Qt::LeftButton);
+    QCOMPARE(m_windows.trainer->startStopButton->text(), QStringLiteral("Финиш"));
+    QCOMPARE(m_windows.trainer->tempoField->text(), left);
+    QCOMPARE(m_windows.trainer->cycleTimer->interval(), interval);
+    QCOMPARE(m_windows.trainer->phraseField->text(), phrase);
 
-    for (Label *display : {Form1->Label1, Form1->Label6}) {
+    for (Label *display : {m_windows.trainer->smallDisplay, m_windows.trainer->largeDisplay}) {
         QCOMPARE(display->text(), phrase);
         // Sized to its text from the same top-left corner, one line high.
         const QFontMetricsF metrics(display->font());
-        QCOMPARE(display->pos(), display == Form1->Label1 ? smallAt : largeAt);
+        QCOMPARE(display->pos(), display == m_windows.trainer->smallDisplay ? smallAt : largeAt);
         QVERIFY2(std::abs(display->width() - metrics.horizontalAdvance(measured)) <= 1,
                  qPrintable(QStringLiteral("%1 wide, text %2").arg(display->width()).arg(metrics.horizontalAdvance(measured))));
         QVERIFY2(std::abs(display->height() - metrics.height()) <= 1, qPrintable(QStringLiteral("%1 high").arg(display->height())));
@@ -227,10 +227,10 @@ void BadInputTest::startTakesWhatTheFieldsHold()
         QCOMPARE(countPixels(picture, picture.rect(), isDisplayRed) > 0, !measured.trimmed().isEmpty());
     }
 
-    QTest::mouseClick(Form1->Button1, Qt::LeftButton);
-    QCOMPARE(Form1->Button1->text(), QStringLiteral("Старт"));
-    QVERIFY(Form1->Label1->isHidden() && Form1->Label6->isHidden());
-    QVERIFY(Form1->SpinEdit1->isEnabled() && Form1->MaskEdit1->isEnabled());
+    QTest::mouseClick(m_windows.trainer->startStopButton, Qt::LeftButton);
+    QCOMPARE(m_windows.trainer->startStopButton->text(), QStringLiteral("Старт"));
+    QVERIFY(m_windows.trainer->smallDisplay->isHidden() && m_windows.trainer->largeDisplay->isHidden());
+    QVERIFY(m_windows.trainer->tempoField->isEnabled() && m_windows.trainer->phraseField->isEnabled());
 }
 
 QTEST_MAIN(BadInputTest)

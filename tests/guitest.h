@@ -6,9 +6,11 @@
 // looks at the screen and talks to the window manager as a desktop would.
 
 #include "app/windowset.h"
+#include "info/aboutwindow.h"
+#include "info/helpwindow.h"
 #include "platform/application.h"
 #include "platform/x11desktop.h"
-#include "trainer/unit1.h"
+#include "trainer/trainerwindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -19,6 +21,7 @@
 #include <QImage>
 #include <QList>
 #include <QMessageBox>
+#include <QPointer>
 #include <QRect>
 #include <QTest>
 #include <QTimer>
@@ -27,6 +30,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -47,20 +51,38 @@ inline double millisecondsBetween(Clock::time_point from, Clock::time_point to)
 }
 
 // The program's start-up up to the event loop: the application object and
-// the three windows, all hidden.
-inline std::unique_ptr<Application> createProgram()
+// the three windows, all hidden, which `windows` then shows.
+inline std::unique_ptr<Application> createProgram(WindowSet &windows)
 {
     auto application = std::make_unique<Application>();
-    createWindowSet(*application);
+    windows = createWindowSet(*application);
     return application;
 }
 
+// Tells whether the windows of a set have been destroyed, as the end of the
+// program destroys them.
+class WindowGuards {
+public:
+    explicit WindowGuards(const WindowSet &windows)
+        : m_windows{windows.trainer, windows.about, windows.help}
+    {
+    }
+
+    bool allDestroyed() const
+    {
+        return std::none_of(m_windows.begin(), m_windows.end(), [](const QPointer<QWidget> &window) { return bool(window); });
+    }
+
+private:
+    std::array<QPointer<QWidget>, 3> m_windows;
+};
+
 // Shows the trainer window and waits until the window manager has framed
 // and activated it.
-inline bool showTrainer()
+inline bool showTrainer(TrainerWindow *trainer)
 {
-    Form1->show();
-    return QTest::qWaitForWindowActive(Form1);
+    trainer->show();
+    return QTest::qWaitForWindowActive(trainer);
 }
 
 // Runs the event loop, as the program does, until `done` holds or the time is

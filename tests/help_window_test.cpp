@@ -4,7 +4,7 @@
 
 #include "guitest.h"
 
-#include "info/unit3.h"
+#include "info/helpwindow.h"
 #include "platform/button.h"
 #include "platform/memo.h"
 
@@ -88,25 +88,27 @@ private:
     [[nodiscard]] bool showHelp();
 
     std::unique_ptr<Application> m_app;
+
+    WindowSet m_windows{};
 };
 
 bool HelpWindowTest::showHelp()
 {
-    Form1->Button3->click();
-    return QTest::qWaitForWindowActive(Form3);
+    m_windows.trainer->helpButton->click();
+    return QTest::qWaitForWindowActive(m_windows.help);
 }
 
 void HelpWindowTest::initTestCase()
 {
-    m_app = guitest::createProgram();
-    QVERIFY(guitest::showTrainer());
-    QVERIFY(!Form3->isVisible());
+    m_app = guitest::createProgram(m_windows);
+    QVERIFY(guitest::showTrainer(m_windows.trainer));
+    QVERIFY(!m_windows.help->isVisible());
 }
 
 void HelpWindowTest::focusStartsInTextOnFirstShow()
 {
     QVERIFY(showHelp());
-    QCOMPARE(QApplication::focusWidget(), Form3->Memo1);
+    QCOMPARE(QApplication::focusWidget(), m_windows.help->helpText);
 }
 
 void HelpWindowTest::helpTextShape_data()
@@ -138,7 +140,7 @@ void HelpWindowTest::helpTextShape()
     QFETCH(bool, lastEndsWithBlank);
     QFETCH(QStringList, mentions);
 
-    Memo *memo = Form3->Memo1;
+    Memo *memo = m_windows.help->helpText;
     const QStringList lines = memo->toPlainText().split(u'\n');
     QCOMPARE(lines.size(), 39);
     QCOMPARE(lines.filter(QRegularExpression(QStringLiteral(" $"))).size(), 31);
@@ -185,7 +187,7 @@ void HelpWindowTest::textCannotBeChanged()
     QFETCH(MemoAction, action);
 
     QVERIFY(showHelp());
-    Memo *memo = Form3->Memo1;
+    Memo *memo = m_windows.help->helpText;
     memo->setFocus();
     const QString before = memo->toPlainText();
     select(memo, 10, 15);
@@ -198,7 +200,7 @@ void HelpWindowTest::textCannotBeChanged()
 
     QCOMPARE(memo->toPlainText(), before);
     QVERIFY(!memo->document()->isModified());
-    QVERIFY(Form3->isVisible());
+    QVERIFY(m_windows.help->isVisible());
 }
 
 void HelpWindowTest::selectAndCopy_data()
@@ -225,7 +227,7 @@ void HelpWindowTest::selectAndCopy()
     QFETCH(QString, copied);
 
     QVERIFY(showHelp());
-    Memo *memo = Form3->Memo1;
+    Memo *memo = m_windows.help->helpText;
     memo->setFocus();
     select(memo, 0, 0);
     QGuiApplication::clipboard()->clear();
@@ -252,14 +254,14 @@ void HelpWindowTest::enterAndEscStayInText()
     QFETCH(bool, takenByBox);
 
     QVERIFY(showHelp());
-    Memo *memo = Form3->Memo1;
+    Memo *memo = m_windows.help->helpText;
     memo->setFocus();
     const QString before = memo->toPlainText();
-    const KeyWatch watch(Form3, key);
+    const KeyWatch watch(m_windows.help, key);
 
     QTest::keyClick(memo, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
 
-    QVERIFY(Form3->isVisible());
+    QVERIFY(m_windows.help->isVisible());
     QCOMPARE(QApplication::focusWidget(), memo);
     QCOMPARE(memo->toPlainText(), before);
     if (takenByBox)
@@ -279,26 +281,26 @@ void HelpWindowTest::okButtonHidesWindow()
     QFETCH(int, key);
 
     QVERIFY(showHelp());
-    Form3->Memo1->setFocus();
-    QTest::keyClick(Form3->Memo1, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), Form3->Button1);
+    m_windows.help->helpText->setFocus();
+    QTest::keyClick(m_windows.help->helpText, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), m_windows.help->okButton);
 
-    QTest::keyClick(Form3->Button1, Qt::Key(key));
+    QTest::keyClick(m_windows.help->okButton, Qt::Key(key));
 
-    QVERIFY(!Form3->isVisible());
-    QVERIFY(Form1->isVisible());
+    QVERIFY(!m_windows.help->isVisible());
+    QVERIFY(m_windows.trainer->isVisible());
 }
 
 void HelpWindowTest::titleBarCloseHidesWindow()
 {
     QVERIFY(showHelp());
-    TForm3 *window = Form3;
+    const QPointer<HelpWindow> window = m_windows.help;
 
-    QVERIFY(Form3->close());
+    QVERIFY(m_windows.help->close());
 
-    QCOMPARE(Form3, window);
-    QVERIFY(!Form3->isVisible());
-    QVERIFY(Form1->isVisible());
+    QVERIFY2(window, "closing destroyed the help window");
+    QVERIFY(!m_windows.help->isVisible());
+    QVERIFY(m_windows.trainer->isVisible());
 }
 
 void HelpWindowTest::stateSurvivesHideAndShow_data()
@@ -314,7 +316,7 @@ void HelpWindowTest::stateSurvivesHideAndShow()
     QFETCH(bool, byOkButton);
 
     QVERIFY(showHelp());
-    Memo *memo = Form3->Memo1;
+    Memo *memo = m_windows.help->helpText;
     memo->setFocus();
     select(memo, 200, 30);
     QTest::keyClick(memo, Qt::Key_PageDown, Qt::ShiftModifier);
@@ -325,10 +327,10 @@ void HelpWindowTest::stateSurvivesHideAndShow()
     QVERIFY(selection.hasSelection());
 
     if (byOkButton)
-        Form3->Button1->click();
+        m_windows.help->okButton->click();
     else
-        Form3->close();
-    QVERIFY(!Form3->isVisible());
+        m_windows.help->close();
+    QVERIFY(!m_windows.help->isVisible());
     QVERIFY(showHelp());
 
     QCOMPARE(scrollBar->value(), scrolled);

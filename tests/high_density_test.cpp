@@ -10,8 +10,8 @@
 
 #include "guitest.h"
 
-#include "info/unit2.h"
-#include "info/unit3.h"
+#include "info/aboutwindow.h"
+#include "info/helpwindow.h"
 #include "platform/label.h"
 
 #include <QHash>
@@ -31,12 +31,12 @@ namespace {
 // Set in the environment of the process that shows the windows.
 constexpr char showingVariable[] = "MAYATNITSA_HIGH_DENSITY_SHOWING";
 
-const std::array<const char *, 3> formNames = {"Form1", "Form2", "Form3"};
+const std::array<const char *, 3> formNames = {"trainer", "about", "help"};
 
-Form *formNamed(const QString &name)
+Form *formNamed(const WindowSet &windows, const QString &name)
 {
-    const std::array<Form *, 3> forms = {Form1, Form2, Form3};
-    return forms.at(size_t(name.back().digitValue() - 1));
+    const std::array<Form *, 3> forms = {windows.trainer, windows.about, windows.help};
+    return forms.at(size_t(std::find(formNames.begin(), formNames.end(), name) - formNames.begin()));
 }
 
 // Shows a window in front of the others and lets it settle at its outer size
@@ -65,16 +65,17 @@ bool bringToFront(Form *form)
 // and runs until the trainer window is closed.
 int showWindowSet()
 {
-    std::unique_ptr<Application> program = createProgram();
-    Form1->Label6->show();
-    for (Form *form : {static_cast<Form *>(Form3), static_cast<Form *>(Form2), static_cast<Form *>(Form1)}) {
+    WindowSet windows;
+    std::unique_ptr<Application> program = createProgram(windows);
+    windows.trainer->largeDisplay->show();
+    for (Form *form : {static_cast<Form *>(windows.help), static_cast<Form *>(windows.about), static_cast<Form *>(windows.trainer)}) {
         if (!bringToFront(form))
             return 1;
     }
 
     QTextStream out(stdout);
     for (const char *name : formNames) {
-        Form *form = formNamed(QString::fromLatin1(name));
+        Form *form = formNamed(windows, QString::fromLatin1(name));
         const qreal ratio = form->devicePixelRatio();
         out << "window " << name << ' ' << form->winId() << '\n';
         for (QWidget *control : form->clientArea()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
@@ -87,16 +88,16 @@ int showWindowSet()
     std::string command;
     while (std::getline(std::cin, command) && command != "shrink") {
         const QString words = QString::fromStdString(command);
-        if (!words.startsWith(QStringLiteral("front ")) || !bringToFront(formNamed(words.section(u' ', 1))))
+        if (!words.startsWith(QStringLiteral("front ")) || !bringToFront(formNamed(windows, words.section(u' ', 1))))
             return 1;
         out << "in front" << Qt::endl;
     }
     if (command != "shrink")
         return 1;
-    Form1->resize(300, 120);
+    windows.trainer->resize(300, 120);
     QTest::qWait(300);
-    const qreal ratio = Form1->devicePixelRatio();
-    const auto *scroller = Form1->findChild<QScrollArea *>();
+    const qreal ratio = windows.trainer->devicePixelRatio();
+    const auto *scroller = windows.trainer->findChild<QScrollArea *>();
     const QScrollBar *horizontal = scroller->horizontalScrollBar();
     const QScrollBar *vertical = scroller->verticalScrollBar();
     out << "scroll " << int(horizontal->isVisible()) << ' ' << qRound(horizontal->maximum() * ratio) << ' ' << int(vertical->isVisible()) << ' '
@@ -274,14 +275,14 @@ void HighDensityTest::show(const QString &density, const QStringList &environmen
             QCOMPARE(extents.size(), size_t(4));
             showing.rects.insert(fields.at(1), frame);
             showing.clientOrigins.insert(fields.at(1), frame.topLeft() + QPoint(int(extents[0]), int(extents[2])));
-            if (fields.at(1) == QStringLiteral("Form1"))
+            if (fields.at(1) == QStringLiteral("trainer"))
                 trainer = window;
         } else if (fields.front() == QStringLiteral("control")) {
             const QRect rect(fields.at(2).toInt(), fields.at(3).toInt(), fields.at(4).toInt(), fields.at(5).toInt());
             showing.rects.insert(fields.at(1), rect);
         }
     }
-    for (const QString &form : {QStringLiteral("Form1"), QStringLiteral("Form2")}) {
+    for (const QString &form : {QStringLiteral("trainer"), QStringLiteral("about")}) {
         process.write(QStringLiteral("front %1\n").arg(form).toUtf8());
         QVERIFY2(!readUntil(process, QStringLiteral("in front")).isEmpty(), qPrintable(density + QStringLiteral(": cannot bring ") + form + QStringLiteral(" to the front")));
         showing.screens.insert(form, m_desktop.grab(m_desktop.frameGeometry(m_desktop.root())));
@@ -336,7 +337,7 @@ void HighDensityTest::windowsAndControlsAreTwiceTheirSize()
             largest = std::max(largest, std::abs(difference));
     }
     qInfo() << density << ":" << plain.rects.size() << "rectangles, largest difference from twice the 96-dpi rectangle" << largest << "px;"
-            << "trainer window" << dense.rects.value(QStringLiteral("Form1")) << "at 96 dpi" << plain.rects.value(QStringLiteral("Form1"));
+            << "trainer window" << dense.rects.value(QStringLiteral("trainer")) << "at 96 dpi" << plain.rects.value(QStringLiteral("trainer"));
 }
 
 void HighDensityTest::textIsTwiceAsLarge_data()
@@ -347,7 +348,7 @@ void HighDensityTest::textIsTwiceAsLarge_data()
     for (const char *density : {"QT_SCALE_FACTOR=2", "Xft.dpi 192"}) {
         // The window font, the large display's font and the about window's
         // heading and link fonts.
-        for (const char *label : {"Form1.Label2", "Form1.Label5", "Form1.Label6", "Form2.Label1", "Form2.Label8"})
+        for (const char *label : {"trainer.phraseCaption", "trainer.phraseLimitNote", "trainer.largeDisplay", "about.authorHeading", "about.mailLink"})
             QTest::addRow("%s %s", density, label) << QString::fromLatin1(density) << QString::fromLatin1(label);
     }
 }
@@ -375,7 +376,7 @@ void HighDensityTest::drawnAtTheDeviceResolution_data()
     QTest::addColumn<QString>("control");
 
     for (const char *density : {"QT_SCALE_FACTOR=2", "Xft.dpi 192"}) {
-        for (const char *control : {"Form1.Label2", "Form1.Label6", "Form2.Label1", "Form2.Image1"})
+        for (const char *control : {"trainer.phraseCaption", "trainer.largeDisplay", "about.authorHeading", "about.portrait"})
             QTest::addRow("%s %s", density, control) << QString::fromLatin1(density) << QString::fromLatin1(control);
     }
 }

@@ -4,7 +4,7 @@
 
 #include "guitest.h"
 
-#include "info/unit2.h"
+#include "info/aboutwindow.h"
 #include "platform/linklabel.h"
 
 #include <QDir>
@@ -44,14 +44,15 @@ private slots:
 
 private:
     std::unique_ptr<Application> m_program;
+    WindowSet m_windows{};
 };
 
 void OpenerFaultsTest::initTestCase()
 {
-    m_program = createProgram();
-    QVERIFY(showTrainer());
-    Form2->showInFront();
-    QVERIFY(QTest::qWaitForWindowActive(Form2));
+    m_program = createProgram(m_windows);
+    QVERIFY(showTrainer(m_windows.trainer));
+    m_windows.about->showInFront();
+    QVERIFY(QTest::qWaitForWindowActive(m_windows.about));
 }
 
 void OpenerFaultsTest::cleanupTestCase()
@@ -98,9 +99,9 @@ void OpenerFaultsTest::clickShowsNothingAndReturns()
     });
     const QList<QWidget *> before = visibleWindows();
 
-    const QPoint link = Form2->Label6->mapTo(Form2, Form2->Label6->rect().center());
+    const QPoint link = m_windows.about->siteLink->mapTo(m_windows.about, m_windows.about->siteLink->rect().center());
     const Clock::time_point clicked = Clock::now();
-    QTest::mouseClick(Form2->windowHandle(), Qt::LeftButton, {}, link);
+    QTest::mouseClick(m_windows.about->windowHandle(), Qt::LeftButton, {}, link);
     const double took = millisecondsBetween(clicked, Clock::now());
     qInfo("the click returned after %.1f ms", took);
     QVERIFY2(took < 1000, qPrintable(QStringLiteral("the click took %1 ms").arg(took)));
@@ -114,7 +115,7 @@ void OpenerFaultsTest::clickShowsNothingAndReturns()
 
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
     QCOMPARE(visibleWindows(), before);
-    QCOMPARE(QApplication::activeWindow(), Form2);
+    QCOMPARE(QApplication::activeWindow(), m_windows.about);
     const QStringList children = childProcessStates();
     QVERIFY2(children.isEmpty(), qPrintable(children.join(QStringLiteral(", "))));
 

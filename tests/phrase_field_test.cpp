@@ -1,4 +1,4 @@
-// GUI tests of the phrase field (MaskEdit1) and of how the two displays take
+// GUI tests of the phrase field (the phrase field) and of how the two displays take
 // the phrase: the typing limit of 10 characters against typing, pasting and
 // replacing a selection, the longer initial phrase, the displays' sizes, and
 // phrases made of accelerator marks.
@@ -29,12 +29,13 @@ private slots:
 
 private:
     std::unique_ptr<Application> m_program;
+    WindowSet m_windows{};
 };
 
 void PhraseFieldTest::init()
 {
-    m_program = createProgram();
-    QVERIFY(showTrainer());
+    m_program = createProgram(m_windows);
+    QVERIFY(showTrainer(m_windows.trainer));
 }
 
 void PhraseFieldTest::cleanup()
@@ -44,7 +45,7 @@ void PhraseFieldTest::cleanup()
 
 void PhraseFieldTest::initialPhraseStaysWhole()
 {
-    MaskEdit *field = Form1->MaskEdit1;
+    MaskEdit *field = m_windows.trainer->phraseField;
     QCOMPARE(field->text(), QStringLiteral("Ура спорту!"));
     QCOMPARE(field->text().size(), 11);
 
@@ -91,7 +92,7 @@ void PhraseFieldTest::limitHolds()
     QFETCH(bool, paste);
     QFETCH(QString, input);
     QFETCH(QString, result);
-    MaskEdit *field = Form1->MaskEdit1;
+    MaskEdit *field = m_windows.trainer->phraseField;
 
     field->setFocus();
     field->setText(text);
@@ -110,10 +111,10 @@ void PhraseFieldTest::displaysMeasureTheDefaultPhrase()
 {
     // The start copies the phrase; the sizes follow from the fonts chosen
     // for "Times New Roman" at 11 and 113 pixels.
-    QTest::mouseClick(Form1->Button1, Qt::LeftButton);
-    const QSize small = Form1->Label1->size();
-    const QSize large = Form1->Label6->size();
-    QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+    QTest::mouseClick(m_windows.trainer->startStopButton, Qt::LeftButton);
+    const QSize small = m_windows.trainer->smallDisplay->size();
+    const QSize large = m_windows.trainer->largeDisplay->size();
+    QTest::mouseClick(m_windows.trainer->startStopButton, Qt::LeftButton);
     qInfo("small display %dx%d, large display %dx%d", small.width(), small.height(), large.width(), large.height());
 
     // The large display must come within 3 % of its designed size; at 11
@@ -141,10 +142,10 @@ void PhraseFieldTest::displaysOfMarkedPhrases()
     QFETCH(QString, measured);
     QFETCH(bool, drawn);
 
-    retype(Form1->MaskEdit1, phrase);
-    QTest::mouseClick(Form1->Button1, Qt::LeftButton);
-    QCOMPARE(Form1->MaskEdit1->text(), phrase);
-    for (Label *display : {Form1->Label1, Form1->Label6}) {
+    retype(m_windows.trainer->phraseField, phrase);
+    QTest::mouseClick(m_windows.trainer->startStopButton, Qt::LeftButton);
+    QCOMPARE(m_windows.trainer->phraseField->text(), phrase);
+    for (Label *display : {m_windows.trainer->smallDisplay, m_windows.trainer->largeDisplay}) {
         // The display takes the room its shown text would take on its own.
         Label plain(nullptr);
         plain.setLabelFont(display->font(), Qt::red);
@@ -154,7 +155,7 @@ void PhraseFieldTest::displaysOfMarkedPhrases()
         QVERIFY(countPixels(picture, picture.rect(), isDisplayGreen) > 0);
         QCOMPARE(countPixels(picture, picture.rect(), isDisplayRed) > 0, drawn);
     }
-    QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+    QTest::mouseClick(m_windows.trainer->startStopButton, Qt::LeftButton);
 }
 
 QTEST_MAIN(PhraseFieldTest)

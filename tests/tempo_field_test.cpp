@@ -1,4 +1,4 @@
-// GUI tests of the tempo field (SpinEdit1) in the trainer window: stepping by
+// GUI tests of the tempo field (the tempo field) in the trainer window: stepping by
 // arrow buttons and keys with clamping, the arrows' auto-repeat, the filter on
 // typed characters, unfiltered pasting, the rewrite when the field loses the
 // focus, and what a start makes of unusual tempo texts.
@@ -35,15 +35,17 @@ private slots:
     void startReadsTheTempo();
 
 private:
-    static QToolButton *arrow(Qt::ArrowType direction);
+    QToolButton *arrow(Qt::ArrowType direction) const;
 
     std::unique_ptr<Application> m_program;
+
+    WindowSet m_windows{};
 };
 
 void TempoFieldTest::init()
 {
-    m_program = createProgram();
-    QVERIFY(showTrainer());
+    m_program = createProgram(m_windows);
+    QVERIFY(showTrainer(m_windows.trainer));
 }
 
 void TempoFieldTest::cleanup()
@@ -51,9 +53,9 @@ void TempoFieldTest::cleanup()
     m_program.reset();
 }
 
-QToolButton *TempoFieldTest::arrow(Qt::ArrowType direction)
+QToolButton *TempoFieldTest::arrow(Qt::ArrowType direction) const
 {
-    for (QToolButton *button : Form1->SpinEdit1->findChildren<QToolButton *>()) {
+    for (QToolButton *button : m_windows.trainer->tempoField->findChildren<QToolButton *>()) {
         if (button->arrowType() == direction)
             return button;
     }
@@ -88,7 +90,7 @@ void TempoFieldTest::stepsAndClamps()
     QFETCH(QString, text);
     QFETCH(bool, up);
     QFETCH(QString, stepped);
-    SpinEdit *field = Form1->SpinEdit1;
+    SpinEdit *field = m_windows.trainer->tempoField;
 
     field->setText(text);
     field->setFocus();
@@ -103,33 +105,33 @@ void TempoFieldTest::stepsAndClamps()
 void TempoFieldTest::arrowStepsOnReleaseOverIt()
 {
     QToolButton *up = arrow(Qt::UpArrow);
-    Form1->Button1->setFocus();
+    m_windows.trainer->startStopButton->setFocus();
 
     // The press gives the field the focus; the step comes with the release.
     QTest::mousePress(up, Qt::LeftButton);
-    QVERIFY(Form1->SpinEdit1->hasFocus());
-    QCOMPARE(Form1->SpinEdit1->text(), QStringLiteral("1000"));
+    QVERIFY(m_windows.trainer->tempoField->hasFocus());
+    QCOMPARE(m_windows.trainer->tempoField->text(), QStringLiteral("1000"));
     QTest::mouseRelease(up, Qt::LeftButton);
-    QCOMPARE(Form1->SpinEdit1->text(), QStringLiteral("1100"));
+    QCOMPARE(m_windows.trainer->tempoField->text(), QStringLiteral("1100"));
 
     // Released away from the arrow, the press takes no step.
     QTest::mousePress(up, Qt::LeftButton);
     QTest::mouseRelease(up, Qt::LeftButton, {}, QPoint(-10, -10));
-    QCOMPARE(Form1->SpinEdit1->text(), QStringLiteral("1100"));
+    QCOMPARE(m_windows.trainer->tempoField->text(), QStringLiteral("1100"));
 }
 
 void TempoFieldTest::heldArrowRepeats()
 {
     QToolButton *up = arrow(Qt::UpArrow);
     std::vector<Clock::time_point> steps;
-    connect(Form1->SpinEdit1, &QLineEdit::textChanged, this, [&steps] { steps.push_back(Clock::now()); });
+    connect(m_windows.trainer->tempoField, &QLineEdit::textChanged, this, [&steps] { steps.push_back(Clock::now()); });
 
     // A short hold takes only the step of the release.
     QTest::mousePress(up, Qt::LeftButton);
     QVERIFY(!runEventLoopUntil([&] { return !steps.empty(); }, 300));
     QTest::mouseRelease(up, Qt::LeftButton);
     QCOMPARE(steps.size(), size_t(1));
-    QCOMPARE(Form1->SpinEdit1->text(), QStringLiteral("1100"));
+    QCOMPARE(m_windows.trainer->tempoField->text(), QStringLiteral("1100"));
 
     // A long hold repeats 400 ms after the press, then every 100 ms: about
     // six repeats in 950 ms, and the release adds one more step.
@@ -146,7 +148,7 @@ void TempoFieldTest::heldArrowRepeats()
     QVERIFY2(firstRepeat >= 375 && firstRepeat <= 470, qPrintable(QStringLiteral("first repeat after %1 ms").arg(firstRepeat)));
     const double interval = millisecondsBetween(repeats.front(), repeats.back()) / double(repeats.size() - 1);
     QVERIFY2(interval >= 90 && interval <= 130, qPrintable(QStringLiteral("repeats every %1 ms").arg(interval)));
-    QCOMPARE(Form1->SpinEdit1->text(), QString::number(1100 + 100 * int(steps.size())));
+    QCOMPARE(m_windows.trainer->tempoField->text(), QString::number(1100 + 100 * int(steps.size())));
 }
 
 void TempoFieldTest::typedCharactersAreFiltered_data()
@@ -172,23 +174,23 @@ void TempoFieldTest::typedCharactersAreFiltered()
     QFETCH(QString, typed);
     QFETCH(QString, result);
 
-    Form1->SpinEdit1->setText(text);
-    Form1->SpinEdit1->setFocus();
-    typeText(Form1->SpinEdit1, typed);
-    QCOMPARE(Form1->SpinEdit1->text(), result);
+    m_windows.trainer->tempoField->setText(text);
+    m_windows.trainer->tempoField->setFocus();
+    typeText(m_windows.trainer->tempoField, typed);
+    QCOMPARE(m_windows.trainer->tempoField->text(), result);
     // Enter in the field starts nothing.
-    QCOMPARE(Form1->Button1->text(), QStringLiteral("Старт"));
+    QCOMPARE(m_windows.trainer->startStopButton->text(), QStringLiteral("Старт"));
 }
 
 void TempoFieldTest::pastedTextIsNotFiltered()
 {
     QGuiApplication::clipboard()->setText(QStringLiteral(" 1e3 Ж"));
-    Form1->SpinEdit1->setText(QStringLiteral("5"));
-    Form1->SpinEdit1->setFocus();
-    Form1->SpinEdit1->end(false);
-    pressControl(Form1->SpinEdit1, Qt::Key_V);
-    QCOMPARE(Form1->SpinEdit1->text(), QStringLiteral("5 1e3 Ж"));
-    QCOMPARE(Form1->SpinEdit1->value(), 100);
+    m_windows.trainer->tempoField->setText(QStringLiteral("5"));
+    m_windows.trainer->tempoField->setFocus();
+    m_windows.trainer->tempoField->end(false);
+    pressControl(m_windows.trainer->tempoField, Qt::Key_V);
+    QCOMPARE(m_windows.trainer->tempoField->text(), QStringLiteral("5 1e3 Ж"));
+    QCOMPARE(m_windows.trainer->tempoField->value(), 100);
 }
 
 void TempoFieldTest::focusOutPullsInOutOfRangeNumbers_data()
@@ -219,11 +221,11 @@ void TempoFieldTest::focusOutPullsInOutOfRangeNumbers()
     QFETCH(QString, text);
     QFETCH(QString, left);
 
-    Form1->SpinEdit1->setFocus();
-    Form1->SpinEdit1->setText(text);
-    QTest::keyClick(Form1->SpinEdit1, Qt::Key_Tab);
-    QVERIFY(Form1->MaskEdit1->hasFocus());
-    QCOMPARE(Form1->SpinEdit1->text(), left);
+    m_windows.trainer->tempoField->setFocus();
+    m_windows.trainer->tempoField->setText(text);
+    QTest::keyClick(m_windows.trainer->tempoField, Qt::Key_Tab);
+    QVERIFY(m_windows.trainer->phraseField->hasFocus());
+    QCOMPARE(m_windows.trainer->tempoField->text(), left);
 }
 
 void TempoFieldTest::startReadsTheTempo_data()
@@ -244,14 +246,14 @@ void TempoFieldTest::startReadsTheTempo()
     QFETCH(QString, shown);
     QFETCH(int, period);
 
-    retype(Form1->SpinEdit1, typed);
-    QCOMPARE(Form1->SpinEdit1->text(), typed);
+    retype(m_windows.trainer->tempoField, typed);
+    QCOMPARE(m_windows.trainer->tempoField->text(), typed);
     // Pressing the button takes the focus from the field first.
-    QTest::mouseClick(Form1->Button1, Qt::LeftButton);
-    QCOMPARE(Form1->Button1->text(), QStringLiteral("Финиш"));
-    QCOMPARE(Form1->SpinEdit1->text(), shown);
-    QCOMPARE(Form1->Timer1->interval(), period);
-    QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+    QTest::mouseClick(m_windows.trainer->startStopButton, Qt::LeftButton);
+    QCOMPARE(m_windows.trainer->startStopButton->text(), QStringLiteral("Финиш"));
+    QCOMPARE(m_windows.trainer->tempoField->text(), shown);
+    QCOMPARE(m_windows.trainer->cycleTimer->interval(), period);
+    QTest::mouseClick(m_windows.trainer->startStopButton, Qt::LeftButton);
 }
 
 QTEST_MAIN(TempoFieldTest)

@@ -29,10 +29,10 @@ namespace {
 constexpr double Late = 15;
 constexpr double Early = 1;
 
-bool isIdle()
+bool isIdle(const TrainerWindow *trainer)
 {
-    return Form1->Button1->text() == QStringLiteral("Старт") && Form1->MaskEdit1->isEnabled() && Form1->SpinEdit1->isEnabled()
-        && !Form1->Timer1->isEnabled() && Form1->Label1->isHidden() && Form1->Label6->isHidden();
+    return trainer->startStopButton->text() == QStringLiteral("Старт") && trainer->phraseField->isEnabled() && trainer->tempoField->isEnabled()
+        && !trainer->cycleTimer->isEnabled() && trainer->smallDisplay->isHidden() && trainer->largeDisplay->isHidden();
 }
 
 QRect screenRect(const QWidget *widget)
@@ -45,10 +45,10 @@ QRect screenRect(const QWidget *widget)
 // thread waits. The action returns what it saw, or a default value if no
 // small phase came.
 template <class Result>
-std::future<Result> duringFirstSmallPhase(WidgetLog &log, std::function<Result(OutsideClient &)> action)
+std::future<Result> duringFirstSmallPhase(const TrainerWindow *trainer, WidgetLog &log, std::function<Result(OutsideClient &)> action)
 {
     auto smallPainted = std::make_shared<std::promise<void>>();
-    log.onEntry = [smallPainted, small = Form1->Label1, done = false](const WidgetLog::Entry &entry) mutable {
+    log.onEntry = [smallPainted, small = trainer->smallDisplay, done = false](const WidgetLog::Entry &entry) mutable {
         if (!done && entry.widget == small && entry.type == QEvent::Paint) {
             done = true;
             smallPainted->set_value();
@@ -84,24 +84,26 @@ private slots:
     void refusedTimerShowsTheErrorAndStaysStoppable();
 
 private:
-    static void press() { QTest::mouseClick(Form1->Button1, Qt::LeftButton); }
-    std::vector<Clock::time_point> smallPaints() const { return m_log->times(Form1->Label1, QEvent::Paint); }
+    void press() { QTest::mouseClick(m_windows.trainer->startStopButton, Qt::LeftButton); }
+    std::vector<Clock::time_point> smallPaints() const { return m_log->times(m_windows.trainer->smallDisplay, QEvent::Paint); }
     // For each small phase painted, when the wait ended: the large display
     // was shown next. (Its repaint, which follows at once, is timed by the
     // benchmark, where a loaded machine does not make a test fail.)
     std::vector<Clock::time_point> phaseEnds() const;
 
     std::unique_ptr<Application> m_program;
+
+    WindowSet m_windows{};
     std::unique_ptr<WidgetLog> m_log;
 };
 
 void TrainerCycleTest::init()
 {
-    m_program = createProgram();
-    QVERIFY(showTrainer());
+    m_program = createProgram(m_windows);
+    QVERIFY(showTrainer(m_windows.trainer));
     m_log = std::make_unique<WidgetLog>();
-    m_log->watch(Form1->Label1);
-    m_log->watch(Form1->Label6);
+    m_log->watch(m_windows.trainer->smallDisplay);
+    m_log->watch(m_windows.trainer->largeDisplay);
 }
 
 void TrainerCycleTest::cleanup()
@@ -113,7 +115,7 @@ void TrainerCycleTest::cleanup()
 std::vector<Clock::time_point> TrainerCycleTest::phaseEnds() const
 {
     std::vector<Clock::time_point> ends;
-    const std::vector<Clock::time_point> large = m_log->times(Form1->Label6, QEvent::Show);
+    const std::vector<Clock::time_point> large = m_log->times(m_windows.trainer->largeDisplay, QEvent::Show);
     for (const Clock::time_point start : smallPaints()) {
         const auto end = std::upper_bound(large.begin(), large.end(), start);
         if (end != large.end())
@@ -139,21 +141,21 @@ void TrainerCycleTest::startAndStopSetTheState()
     QFETCH(QString, caption);
     QFETCH(bool, running);
 
-    retype(Form1->MaskEdit1, QStringLiteral("Привет"));
-    retype(Form1->SpinEdit1, QStringLiteral("700"));
+    retype(m_windows.trainer->phraseField, QStringLiteral("Привет"));
+    retype(m_windows.trainer->tempoField, QStringLiteral("700"));
     for (int i = 0; i < presses; ++i)
         press();
 
-    QCOMPARE(Form1->Button1->text(), caption);
-    QCOMPARE(Form1->MaskEdit1->isEnabled(), !running);
-    QCOMPARE(Form1->SpinEdit1->isEnabled(), !running);
-    QCOMPARE(Form1->Timer1->isEnabled(), running);
-    QCOMPARE(Form1->Timer1->interval(), 700);
-    QVERIFY(Form1->Label1->isHidden());
-    QVERIFY(Form1->Label6->isHidden());
+    QCOMPARE(m_windows.trainer->startStopButton->text(), caption);
+    QCOMPARE(m_windows.trainer->phraseField->isEnabled(), !running);
+    QCOMPARE(m_windows.trainer->tempoField->isEnabled(), !running);
+    QCOMPARE(m_windows.trainer->cycleTimer->isEnabled(), running);
+    QCOMPARE(m_windows.trainer->cycleTimer->interval(), 700);
+    QVERIFY(m_windows.trainer->smallDisplay->isHidden());
+    QVERIFY(m_windows.trainer->largeDisplay->isHidden());
     // The start copies the phrase into both displays, but shows neither.
-    QCOMPARE(Form1->Label1->text(), QStringLiteral("Привет"));
-    QCOMPARE(Form1->Label6->text(), QStringLiteral("Привет"));
+    QCOMPARE(m_windows.trainer->smallDisplay->text(), QStringLiteral("Привет"));
+    QCOMPARE(m_windows.trainer->largeDisplay->text(), QStringLiteral("Привет"));
     QVERIFY(m_log->entries().empty());
 }
 
@@ -172,16 +174,16 @@ void TrainerCycleTest::phasesKeepTime()
     QFETCH(int, tempo);
     QFETCH(int, ticks);
 
-    retype(Form1->SpinEdit1, QString::number(tempo));
+    retype(m_windows.trainer->tempoField, QString::number(tempo));
     press();
     const Clock::time_point started = Clock::now();
     QVERIFY(runEventLoopUntil([&] { return int(phaseEnds().size()) >= ticks; }, tempo * (ticks + 2) + 2000));
     press();
-    QVERIFY(isIdle());
+    QVERIFY(isIdle(m_windows.trainer));
 
     // Nothing shows before the first tick, which shows the small display.
     const WidgetLog::Entry &first = m_log->entries().front();
-    QCOMPARE(first.widget, Form1->Label1);
+    QCOMPARE(first.widget, m_windows.trainer->smallDisplay);
     QCOMPARE(first.type, QEvent::Show);
 
     const std::vector<Clock::time_point> starts = smallPaints();
@@ -219,18 +221,18 @@ void TrainerCycleTest::stopAtAnyPoint()
     QFETCH(bool, afterFirstTick);
     const int tempo = 400;
 
-    retype(Form1->SpinEdit1, QString::number(tempo));
+    retype(m_windows.trainer->tempoField, QString::number(tempo));
     press();
     if (afterFirstTick) {
         QTRY_VERIFY_WITH_TIMEOUT(!phaseEnds().empty(), 3000);
         QTest::qWait(tempo / 4);
-        QVERIFY(Form1->Label6->isVisible());
+        QVERIFY(m_windows.trainer->largeDisplay->isVisible());
     } else {
         QTest::qWait(tempo / 4);
     }
     const size_t seenBeforeStop = m_log->entries().size();
     press();
-    QVERIFY(isIdle());
+    QVERIFY(isIdle(m_windows.trainer));
 
     // No tick comes after the stop.
     QTest::qWait(tempo * 2);
@@ -241,17 +243,17 @@ void TrainerCycleTest::stopAtAnyPoint()
 
 void TrainerCycleTest::smallPhaseIsOnScreenDuringTheWait()
 {
-    retype(Form1->SpinEdit1, QStringLiteral("600"));
+    retype(m_windows.trainer->tempoField, QStringLiteral("600"));
     press();
-    const QRect small = screenRect(Form1->Label1);
-    const QRect large = screenRect(Form1->Label6);
+    const QRect small = screenRect(m_windows.trainer->smallDisplay);
+    const QRect large = screenRect(m_windows.trainer->largeDisplay);
     const QRect area = small | large;
 
     struct Capture {
         QImage image;
         Clock::time_point when;
     };
-    std::future<Capture> capture = duringFirstSmallPhase<Capture>(*m_log, [area](OutsideClient &client) {
+    std::future<Capture> capture = duringFirstSmallPhase<Capture>(m_windows.trainer, *m_log, [area](OutsideClient &client) {
         QImage image = client.grab(area);
         return Capture{image, Clock::now()};
     });
@@ -272,17 +274,17 @@ void TrainerCycleTest::smallPhaseIsOnScreenDuringTheWait()
 
 void TrainerCycleTest::finishDuringTheWaitTakesEffectAfterTheTick()
 {
-    retype(Form1->SpinEdit1, QStringLiteral("600"));
+    retype(m_windows.trainer->tempoField, QStringLiteral("600"));
     press();
-    QCOMPARE(QApplication::focusWidget(), Form1->Button1);
-    const auto window = xcb_window_t(Form1->winId());
+    QCOMPARE(QApplication::focusWidget(), m_windows.trainer->startStopButton);
+    const auto window = xcb_window_t(m_windows.trainer->winId());
 
-    std::future<Clock::time_point> finish = duringFirstSmallPhase<Clock::time_point>(*m_log, [window](OutsideClient &client) {
+    std::future<Clock::time_point> finish = duringFirstSmallPhase<Clock::time_point>(m_windows.trainer, *m_log, [window](OutsideClient &client) {
         constexpr uint32_t SpaceKeysym = 0x20;
         client.pressKey(window, SpaceKeysym);
         return Clock::now();
     });
-    QTRY_VERIFY_WITH_TIMEOUT(isIdle(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(isIdle(m_windows.trainer), 3000);
     const Clock::time_point pressed = finish.get();
 
     // The key reached the server during the small phase, but the stop came
@@ -297,26 +299,26 @@ void TrainerCycleTest::finishDuringTheWaitTakesEffectAfterTheTick()
             afterSmallPaint.emplace_back(entry->widget, entry->type);
     }
     const std::vector<std::pair<QObject *, QEvent::Type>> expected = {
-        {Form1->Label1, QEvent::Hide}, {Form1->Label6, QEvent::Show}, {Form1->Label6, QEvent::Hide}};
+        {m_windows.trainer->smallDisplay, QEvent::Hide}, {m_windows.trainer->largeDisplay, QEvent::Show}, {m_windows.trainer->largeDisplay, QEvent::Hide}};
     QVERIFY(afterSmallPaint == expected);
 }
 
 void TrainerCycleTest::restartUsesTheCurrentFields()
 {
-    retype(Form1->MaskEdit1, QStringLiteral("Раз"));
-    retype(Form1->SpinEdit1, QStringLiteral("300"));
+    retype(m_windows.trainer->phraseField, QStringLiteral("Раз"));
+    retype(m_windows.trainer->tempoField, QStringLiteral("300"));
     press();
     QTRY_VERIFY_WITH_TIMEOUT(!phaseEnds().empty(), 3000);
     press();
 
-    retype(Form1->MaskEdit1, QStringLiteral("Два"));
-    retype(Form1->SpinEdit1, QStringLiteral("200"));
+    retype(m_windows.trainer->phraseField, QStringLiteral("Два"));
+    retype(m_windows.trainer->tempoField, QStringLiteral("200"));
     const size_t ticksBefore = smallPaints().size();
     press();
     const Clock::time_point restarted = Clock::now();
-    QCOMPARE(Form1->Label1->text(), QStringLiteral("Два"));
-    QCOMPARE(Form1->Label6->text(), QStringLiteral("Два"));
-    QCOMPARE(Form1->Timer1->interval(), 200);
+    QCOMPARE(m_windows.trainer->smallDisplay->text(), QStringLiteral("Два"));
+    QCOMPARE(m_windows.trainer->largeDisplay->text(), QStringLiteral("Два"));
+    QCOMPARE(m_windows.trainer->cycleTimer->interval(), 200);
     QVERIFY(runEventLoopUntil([&] { return smallPaints().size() > ticksBefore; }, 3000));
     const double firstTick = millisecondsBetween(restarted, smallPaints()[ticksBefore]);
     press();
@@ -325,9 +327,9 @@ void TrainerCycleTest::restartUsesTheCurrentFields()
 
 void TrainerCycleTest::wideLargeDisplayScrollsOnlyWhileShown()
 {
-    const QScrollBar *bar = Form1->findChild<QScrollArea *>()->horizontalScrollBar();
-    retype(Form1->MaskEdit1, QStringLiteral("ЖЖЖЖЖЖЖЖЖЖ"));
-    retype(Form1->SpinEdit1, QStringLiteral("300"));
+    const QScrollBar *bar = m_windows.trainer->findChild<QScrollArea *>()->horizontalScrollBar();
+    retype(m_windows.trainer->phraseField, QStringLiteral("ЖЖЖЖЖЖЖЖЖЖ"));
+    retype(m_windows.trainer->tempoField, QStringLiteral("300"));
     press();
     // Hidden controls do not count, however wide.
     QVERIFY(!bar->isVisible());
@@ -338,11 +340,11 @@ void TrainerCycleTest::wideLargeDisplayScrollsOnlyWhileShown()
     std::vector<bool> barWithLarge;
     m_log->onEntry = [&](const WidgetLog::Entry &entry) {
         if (entry.type == QEvent::Paint)
-            (entry.widget == Form1->Label1 ? barWithSmall : barWithLarge).push_back(bar->isVisible());
+            (entry.widget == m_windows.trainer->smallDisplay ? barWithSmall : barWithLarge).push_back(bar->isVisible());
     };
     QTRY_VERIFY_WITH_TIMEOUT(phaseEnds().size() >= 2, 3000);
     // The large display is neither wrapped nor shrunk.
-    QVERIFY(Form1->Label6->width() > Form1->findChild<QScrollArea *>()->viewport()->width());
+    QVERIFY(m_windows.trainer->largeDisplay->width() > m_windows.trainer->findChild<QScrollArea *>()->viewport()->width());
     press();
     m_log->onEntry = nullptr;
     QTRY_VERIFY(!bar->isVisible());
@@ -353,8 +355,8 @@ void TrainerCycleTest::wideLargeDisplayScrollsOnlyWhileShown()
 
 void TrainerCycleTest::refusedTimerShowsTheErrorAndStaysStoppable()
 {
-    retype(Form1->SpinEdit1, QStringLiteral("200"));
-    Form1->Timer1->setStarter([](QObject *, int) { return 0; });
+    retype(m_windows.trainer->tempoField, QStringLiteral("200"));
+    m_windows.trainer->cycleTimer->setStarter([](QObject *, int) { return 0; });
     MessageBoxSeen box;
     answerNextMessageBox(&box);
     press();
@@ -368,14 +370,14 @@ void TrainerCycleTest::refusedTimerShowsTheErrorAndStaysStoppable()
     QVERIFY(box.applicationModal);
 
     // The start stopped where the timer failed: Running, without ticks.
-    QCOMPARE(Form1->Button1->text(), QStringLiteral("Финиш"));
-    QVERIFY(!Form1->MaskEdit1->isEnabled());
-    QVERIFY(!Form1->SpinEdit1->isEnabled());
+    QCOMPARE(m_windows.trainer->startStopButton->text(), QStringLiteral("Финиш"));
+    QVERIFY(!m_windows.trainer->phraseField->isEnabled());
+    QVERIFY(!m_windows.trainer->tempoField->isEnabled());
     QTest::qWait(500);
     QVERIFY(m_log->entries().empty());
 
     press();
-    QVERIFY(isIdle());
+    QVERIFY(isIdle(m_windows.trainer));
 }
 
 QTEST_MAIN(TrainerCycleTest)

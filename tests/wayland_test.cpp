@@ -8,8 +8,8 @@
 
 #include "guitest.h"
 
-#include "info/unit2.h"
-#include "info/unit3.h"
+#include "info/aboutwindow.h"
+#include "info/helpwindow.h"
 #include "platform/button.h"
 #include "platform/label.h"
 #include "platform/spinedit.h"
@@ -42,13 +42,14 @@ private slots:
 
 private:
     std::unique_ptr<Application> m_program;
+    WindowSet m_windows{};
 };
 
 void WaylandTest::initTestCase()
 {
     // Fail rather than pass on some other window system.
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("wayland"));
-    m_program = createProgram();
+    m_program = createProgram(m_windows);
 }
 
 void WaylandTest::cleanupTestCase()
@@ -58,20 +59,20 @@ void WaylandTest::cleanupTestCase()
 
 void WaylandTest::trainerShowsAtItsDesignedSize()
 {
-    Form1->show();
-    QVERIFY(QTest::qWaitForWindowExposed(Form1));
-    QVERIFY(Form2->isHidden() && Form3->isHidden());
+    m_windows.trainer->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_windows.trainer));
+    QVERIFY(m_windows.about->isHidden() && m_windows.help->isHidden());
     // The compositor places the window, but its size, decoration included,
     // is still the layout's.
-    QTRY_COMPARE(Form1->frameGeometry().size(), QSize(600, 220));
+    QTRY_COMPARE(m_windows.trainer->frameGeometry().size(), QSize(600, 220));
 }
 
 void WaylandTest::x11OnlyCallsDoNothing()
 {
-    X11Desktop::skipTaskbar(Form2);
-    QCOMPARE(X11Desktop::frameExtents(Form2), std::nullopt);
+    X11Desktop::skipTaskbar(m_windows.about);
+    QCOMPARE(X11Desktop::frameExtents(m_windows.about), std::nullopt);
     X11Desktop::sync();
-    QVERIFY(Form2->isHidden());
+    QVERIFY(m_windows.about->isHidden());
 }
 
 void WaylandTest::repaintLeavesNothingUnsent()
@@ -82,8 +83,8 @@ void WaylandTest::repaintLeavesNothingUnsent()
     // repaint committed must already be on its way to the compositor, or the
     // window thread's wait that follows would hold it back.
     for (const bool shown : {true, false}) {
-        Form1->Label1->setVisible(shown);
-        Form1->repaintNow();
+        m_windows.trainer->smallDisplay->setVisible(shown);
+        m_windows.trainer->repaintNow();
         QCOMPARE(wl_display_flush(display), 0);
     }
 }
@@ -91,28 +92,28 @@ void WaylandTest::repaintLeavesNothingUnsent()
 void WaylandTest::exerciseCycleRuns()
 {
     constexpr int tempo = 200;
-    Form1->SpinEdit1->setValue(tempo);
+    m_windows.trainer->tempoField->setValue(tempo);
     WidgetLog log;
-    log.watch(Form1->Label1);
-    log.watch(Form1->Label6);
+    log.watch(m_windows.trainer->smallDisplay);
+    log.watch(m_windows.trainer->largeDisplay);
 
-    QTest::mouseClick(Form1->Button1, Qt::LeftButton);
-    QCOMPARE(Form1->Button1->text(), QStringLiteral("Финиш"));
-    QCOMPARE(Form1->Timer1->interval(), tempo);
+    QTest::mouseClick(m_windows.trainer->startStopButton, Qt::LeftButton);
+    QCOMPARE(m_windows.trainer->startStopButton->text(), QStringLiteral("Финиш"));
+    QCOMPARE(m_windows.trainer->cycleTimer->interval(), tempo);
     // One tick: the small display is painted, then, half the tempo later,
     // the large one is shown in its place.
-    const auto tickDone = [&] { return !log.times(Form1->Label1, QEvent::Paint).empty() && !log.times(Form1->Label6, QEvent::Paint).empty(); };
+    const auto tickDone = [&] { return !log.times(m_windows.trainer->smallDisplay, QEvent::Paint).empty() && !log.times(m_windows.trainer->largeDisplay, QEvent::Paint).empty(); };
     QVERIFY(runEventLoopUntil(tickDone, 5000));
-    const Clock::time_point smallPainted = log.times(Form1->Label1, QEvent::Paint).front();
-    const Clock::time_point largeShown = log.times(Form1->Label6, QEvent::Show).front();
+    const Clock::time_point smallPainted = log.times(m_windows.trainer->smallDisplay, QEvent::Paint).front();
+    const Clock::time_point largeShown = log.times(m_windows.trainer->largeDisplay, QEvent::Show).front();
     QVERIFY(millisecondsBetween(smallPainted, largeShown) >= tempo / 2 - 1);
-    QVERIFY(Form1->Label1->isHidden());
-    QVERIFY(Form1->Label6->isVisible());
+    QVERIFY(m_windows.trainer->smallDisplay->isHidden());
+    QVERIFY(m_windows.trainer->largeDisplay->isVisible());
 
-    QTest::mouseClick(Form1->Button1, Qt::LeftButton);
-    QCOMPARE(Form1->Button1->text(), QStringLiteral("Старт"));
-    QVERIFY(!Form1->Timer1->isEnabled());
-    QVERIFY(Form1->Label1->isHidden() && Form1->Label6->isHidden());
+    QTest::mouseClick(m_windows.trainer->startStopButton, Qt::LeftButton);
+    QCOMPARE(m_windows.trainer->startStopButton->text(), QStringLiteral("Старт"));
+    QVERIFY(!m_windows.trainer->cycleTimer->isEnabled());
+    QVERIFY(m_windows.trainer->smallDisplay->isHidden() && m_windows.trainer->largeDisplay->isHidden());
 }
 
 void WaylandTest::infoWindowsOpenAndHide_data()
@@ -125,28 +126,29 @@ void WaylandTest::infoWindowsOpenAndHide_data()
 void WaylandTest::infoWindowsOpenAndHide()
 {
     QFETCH(int, window);
-    Button *open = window == 2 ? Form1->Button2 : Form1->Button3;
-    Form *form = window == 2 ? static_cast<Form *>(Form2) : Form3;
-    Button *ok = window == 2 ? Form2->Button1 : Form3->Button1;
+    Button *open = window == 2 ? m_windows.trainer->aboutButton : m_windows.trainer->helpButton;
+    Form *form = window == 2 ? static_cast<Form *>(m_windows.about) : m_windows.help;
+    Button *ok = window == 2 ? m_windows.about->okButton : m_windows.help->okButton;
 
     QTest::mouseClick(open, Qt::LeftButton);
     QVERIFY(QTest::qWaitForWindowExposed(form));
     QTest::mouseClick(ok, Qt::LeftButton);
     QVERIFY(form->isHidden());
-    QVERIFY(Form1->isVisible());
+    QVERIFY(m_windows.trainer->isVisible());
 }
 
 void WaylandTest::closingTheTrainerEndsTheLoopWithZero()
 {
     bool timedOut = false;
-    QTimer::singleShot(0, [] { QTest::mouseClick(Form1->Button4, Qt::LeftButton); });
+    const WindowGuards guards(m_windows);
+    QTimer::singleShot(0, [this] { QTest::mouseClick(m_windows.trainer->exitButton, Qt::LeftButton); });
     QTimer::singleShot(10000, [&timedOut] {
         timedOut = true;
         QCoreApplication::quit();
     });
     QCOMPARE(m_program->run(), 0);
     QVERIFY(!timedOut);
-    QVERIFY(!Form1 && !Form2 && !Form3);
+    QVERIFY(guards.allDestroyed());
 }
 
 void WaylandTest::programStartsOnWayland_data()

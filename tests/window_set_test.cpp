@@ -5,8 +5,8 @@
 
 #include "guitest.h"
 
-#include "info/unit2.h"
-#include "info/unit3.h"
+#include "info/aboutwindow.h"
+#include "info/helpwindow.h"
 #include "platform/button.h"
 #include "platform/label.h"
 
@@ -21,9 +21,9 @@ using namespace guitest;
 
 namespace {
 
-Form *windowNumber(int number)
+Form *windowNumber(const WindowSet &windows, int number)
 {
-    const std::array<Form *, 3> forms = {Form1, Form2, Form3};
+    const std::array<Form *, 3> forms = {windows.trainer, windows.about, windows.help};
     return forms.at(size_t(number - 1));
 }
 
@@ -58,12 +58,14 @@ private:
     int runProgram(const std::function<void()> &whileRunning);
 
     std::unique_ptr<Application> m_program;
+
+    WindowSet m_windows{};
     bool m_timedOut = false;
 };
 
 void WindowSetTest::init()
 {
-    m_program = createProgram();
+    m_program = createProgram(m_windows);
     m_timedOut = false;
 }
 
@@ -126,19 +128,20 @@ void WindowSetTest::programStartsWithTheTrainerAndEndsWithIt()
 
 void WindowSetTest::windowsAreCreatedOnceInOrder()
 {
-    QVERIFY(Form1 && Form2 && Form3);
-    QCOMPARE(m_program->mainForm(), Form1);
-    QVERIFY(!Form1->isVisible() && !Form2->isVisible() && !Form3->isVisible());
+    QVERIFY(m_windows.trainer && m_windows.about && m_windows.help);
+    QCOMPARE(m_program->mainForm(), m_windows.trainer);
+    QVERIFY(!m_windows.trainer->isVisible() && !m_windows.about->isVisible() && !m_windows.help->isVisible());
 
     // The application object owns the windows and destroys them newest
     // first, which shows the order they were created in.
     std::vector<QObject *> destroyed;
-    const std::vector<QObject *> created = {Form1, Form2, Form3};
+    const std::vector<QObject *> created = {m_windows.trainer, m_windows.about, m_windows.help};
+    const WindowGuards guards(m_windows);
     for (QObject *form : created)
         connect(form, &QObject::destroyed, this, [&destroyed](QObject *gone) { destroyed.push_back(gone); });
     m_program->destroyForms();
     QVERIFY(std::equal(destroyed.begin(), destroyed.end(), created.rbegin(), created.rend()));
-    QVERIFY(!Form1 && !Form2 && !Form3);
+    QVERIFY(guards.allDestroyed());
 }
 
 void WindowSetTest::runShowsTheTrainerAloneAndEndsWhenItCloses_data()
@@ -158,19 +161,20 @@ void WindowSetTest::runShowsTheTrainerAloneAndEndsWhenItCloses()
     bool othersHidden = false;
     bool focusOnStart = false;
     bool othersShown = true;
+    const WindowGuards guards(m_windows);
     const int exitCode = runProgram([&] {
-        active = QTest::qWaitForWindowActive(Form1);
-        othersHidden = !Form2->isVisible() && !Form3->isVisible();
-        focusOnStart = QApplication::focusWidget() == Form1->Button1;
+        active = QTest::qWaitForWindowActive(m_windows.trainer);
+        othersHidden = !m_windows.about->isVisible() && !m_windows.help->isVisible();
+        focusOnStart = QApplication::focusWidget() == m_windows.trainer->startStopButton;
         if (closing == Closing::TitleBarWithOthersShown) {
-            QTest::mouseClick(Form1->Button2, Qt::LeftButton);
-            QTest::mouseClick(Form1->Button3, Qt::LeftButton);
-            othersShown = QTest::qWaitForWindowExposed(Form2) && QTest::qWaitForWindowExposed(Form3);
+            QTest::mouseClick(m_windows.trainer->aboutButton, Qt::LeftButton);
+            QTest::mouseClick(m_windows.trainer->helpButton, Qt::LeftButton);
+            othersShown = QTest::qWaitForWindowExposed(m_windows.about) && QTest::qWaitForWindowExposed(m_windows.help);
         }
         if (closing == Closing::ExitButton)
-            QTest::mouseClick(Form1->Button4, Qt::LeftButton);
+            QTest::mouseClick(m_windows.trainer->exitButton, Qt::LeftButton);
         else
-            OutsideClient().closeWindow(xcb_window_t(Form1->winId()));
+            OutsideClient().closeWindow(xcb_window_t(m_windows.trainer->winId()));
     });
 
     QVERIFY(!m_timedOut);
@@ -179,7 +183,7 @@ void WindowSetTest::runShowsTheTrainerAloneAndEndsWhenItCloses()
     QVERIFY(othersHidden);
     QVERIFY(othersShown);
     QVERIFY(focusOnStart);
-    QVERIFY(!Form1 && !Form2 && !Form3);
+    QVERIFY(guards.allDestroyed());
 }
 
 void WindowSetTest::outerGeometryIsTheLayouts_data()
@@ -197,8 +201,8 @@ void WindowSetTest::outerGeometryIsTheLayouts()
     QFETCH(int, window);
     QFETCH(QRect, outer);
 
-    QVERIFY(showTrainer());
-    Form *form = windowNumber(window);
+    QVERIFY(showTrainer(m_windows.trainer));
+    Form *form = windowNumber(m_windows, window);
     form->showInFront();
     QVERIFY(QTest::qWaitForWindowExposed(form));
     QTRY_COMPARE(form->frameGeometry(), outer);
@@ -219,14 +223,14 @@ void WindowSetTest::othersShowInFrontAndCloseToHidden_data()
 void WindowSetTest::othersShowInFrontAndCloseToHidden()
 {
     QFETCH(int, window);
-    QVERIFY(showTrainer());
-    Form *form = windowNumber(window);
-    Button *button = window == 2 ? Form1->Button2 : Form1->Button3;
+    QVERIFY(showTrainer(m_windows.trainer));
+    const QPointer<Form> form = windowNumber(m_windows, window);
+    Button *button = window == 2 ? m_windows.trainer->aboutButton : m_windows.trainer->helpButton;
     OutsideClient desktop;
     const auto stackedAboveTrainer = [&] {
         const std::vector<uint32_t> stack = desktop.cardinals(desktop.root(), "_NET_CLIENT_LIST_STACKING");
         const auto above = std::find(stack.begin(), stack.end(), uint32_t(form->winId()));
-        const auto trainer = std::find(stack.begin(), stack.end(), uint32_t(Form1->winId()));
+        const auto trainer = std::find(stack.begin(), stack.end(), uint32_t(m_windows.trainer->winId()));
         return above != stack.end() && trainer != stack.end() && above > trainer;
     };
 
@@ -237,15 +241,15 @@ void WindowSetTest::othersShowInFrontAndCloseToHidden()
 
     // Modeless: the trainer still takes input while the other is shown.
     QVERIFY(!QApplication::activeModalWidget());
-    QTest::mouseClick(Form1->Button1, Qt::LeftButton);
-    QCOMPARE(Form1->Button1->text(), QStringLiteral("Финиш"));
-    QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+    QTest::mouseClick(m_windows.trainer->startStopButton, Qt::LeftButton);
+    QCOMPARE(m_windows.trainer->startStopButton->text(), QStringLiteral("Финиш"));
+    QTest::mouseClick(m_windows.trainer->startStopButton, Qt::LeftButton);
 
     // The title-bar close button hides the window and nothing more.
     desktop.closeWindow(xcb_window_t(form->winId()));
     QTRY_VERIFY(!form->isVisible());
-    QCOMPARE(windowNumber(window), form);
-    QVERIFY(Form1->isVisible());
+    QVERIFY2(form, "closing destroyed the window");
+    QVERIFY(m_windows.trainer->isVisible());
 
     // Shown again, it is the same window, in the same place, in front.
     QTest::mouseClick(button, Qt::LeftButton);
@@ -254,9 +258,9 @@ void WindowSetTest::othersShowInFrontAndCloseToHidden()
     QTRY_VERIFY(stackedAboveTrainer());
 
     // Showing a window that is already shown brings it to the front.
-    Form1->activateWindow();
-    Form1->raise();
-    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    m_windows.trainer->activateWindow();
+    m_windows.trainer->raise();
+    QVERIFY(QTest::qWaitForWindowActive(m_windows.trainer));
     QTRY_VERIFY(!stackedAboveTrainer());
     QTest::mouseClick(button, Qt::LeftButton);
     QVERIFY(QTest::qWaitForWindowActive(form));
@@ -265,12 +269,12 @@ void WindowSetTest::othersShowInFrontAndCloseToHidden()
 
 void WindowSetTest::othersStayOffTheTaskbar()
 {
-    QVERIFY(showTrainer());
+    QVERIFY(showTrainer(m_windows.trainer));
     OutsideClient desktop;
     const auto offTaskbar = [&](QWidget *form) {
         return desktop.atomNames(xcb_window_t(form->winId()), "_NET_WM_STATE").contains("_NET_WM_STATE_SKIP_TASKBAR");
     };
-    for (Form *form : {static_cast<Form *>(Form2), static_cast<Form *>(Form3)}) {
+    for (Form *form : {static_cast<Form *>(m_windows.about), static_cast<Form *>(m_windows.help)}) {
         // The window manager drops the state when a window is hidden, so
         // every showing must carry it again.
         for (int showing = 0; showing < 2; ++showing) {
@@ -281,53 +285,53 @@ void WindowSetTest::othersStayOffTheTaskbar()
             QTRY_VERIFY(!form->isVisible());
         }
     }
-    QVERIFY(!offTaskbar(Form1));
+    QVERIFY(!offTaskbar(m_windows.trainer));
 }
 
 void WindowSetTest::minimisingTheTrainerTakesTheOthersAlong()
 {
-    QVERIFY(showTrainer());
-    QTest::mouseClick(Form1->Button2, Qt::LeftButton);
-    QVERIFY(QTest::qWaitForWindowExposed(Form2));
+    QVERIFY(showTrainer(m_windows.trainer));
+    QTest::mouseClick(m_windows.trainer->aboutButton, Qt::LeftButton);
+    QVERIFY(QTest::qWaitForWindowExposed(m_windows.about));
     OutsideClient desktop;
 
-    desktop.minimise(xcb_window_t(Form1->winId()));
-    QTRY_VERIFY(Form1->isMinimized());
-    QTRY_VERIFY(!Form2->isVisible());
-    QVERIFY(!Form3->isVisible());
+    desktop.minimise(xcb_window_t(m_windows.trainer->winId()));
+    QTRY_VERIFY(m_windows.trainer->isMinimized());
+    QTRY_VERIFY(!m_windows.about->isVisible());
+    QVERIFY(!m_windows.help->isVisible());
 
-    desktop.activate(xcb_window_t(Form1->winId()));
-    QTRY_VERIFY(!Form1->isMinimized());
-    QTRY_VERIFY(Form2->isVisible());
-    QVERIFY(QTest::qWaitForWindowExposed(Form2));
-    QVERIFY(!Form3->isVisible());
-    QTRY_VERIFY(desktop.atomNames(xcb_window_t(Form2->winId()), "_NET_WM_STATE").contains("_NET_WM_STATE_SKIP_TASKBAR"));
+    desktop.activate(xcb_window_t(m_windows.trainer->winId()));
+    QTRY_VERIFY(!m_windows.trainer->isMinimized());
+    QTRY_VERIFY(m_windows.about->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(m_windows.about));
+    QVERIFY(!m_windows.help->isVisible());
+    QTRY_VERIFY(desktop.atomNames(xcb_window_t(m_windows.about->winId()), "_NET_WM_STATE").contains("_NET_WM_STATE_SKIP_TASKBAR"));
 }
 
 void WindowSetTest::scrollBarsFollowVisibleControls()
 {
-    QVERIFY(showTrainer());
-    const QScrollArea *scroller = Form1->findChild<QScrollArea *>();
+    QVERIFY(showTrainer(m_windows.trainer));
+    const QScrollArea *scroller = m_windows.trainer->findChild<QScrollArea *>();
     const QScrollBar *across = scroller->horizontalScrollBar();
     const QScrollBar *down = scroller->verticalScrollBar();
-    const QSize designed = Form1->size();
-    qInfo("client area %dx%d; the hidden large display reaches %d pixels across", designed.width(), designed.height(), Form1->Label6->geometry().right() + 1);
+    const QSize designed = m_windows.trainer->size();
+    qInfo("client area %dx%d; the hidden large display reaches %d pixels across", designed.width(), designed.height(), m_windows.trainer->largeDisplay->geometry().right() + 1);
     QVERIFY(!across->isVisible() && !down->isVisible());
 
     // Narrower than the last button: the bar across comes, and goes again.
-    Form1->resize(300, designed.height());
+    m_windows.trainer->resize(300, designed.height());
     QTRY_VERIFY(across->isVisible());
     QVERIFY(!down->isVisible());
-    Form1->resize(designed);
+    m_windows.trainer->resize(designed);
     QTRY_VERIFY(!across->isVisible());
 
     // Lower than the large display, which is hidden: no bar until it shows.
-    Form1->resize(designed.width(), 120);
+    m_windows.trainer->resize(designed.width(), 120);
     QTest::qWait(50);
     QVERIFY(!down->isVisible());
-    Form1->Label6->show();
+    m_windows.trainer->largeDisplay->show();
     QTRY_VERIFY(down->isVisible());
-    Form1->Label6->hide();
+    m_windows.trainer->largeDisplay->hide();
     QTRY_VERIFY(!down->isVisible());
 }
 
@@ -356,7 +360,7 @@ void WindowSetTest::handlerErrorsShowInTheBoxAndTheLoopGoesOn()
         Application::instance()->invokeHandler([&] { throw std::runtime_error(message.toStdString()); });
         QTimer::singleShot(0, [&] {
             wentOn = true;
-            Form1->close();
+            m_windows.trainer->close();
         });
     });
 

@@ -1,10 +1,8 @@
-#include "unit3.h"
+#include "helpwindow.h"
 
 #include "platform/button.h"
 #include "platform/layoutloader.h"
 #include "platform/memo.h"
-
-TForm3 *Form3 = nullptr;
 
 namespace {
 
@@ -14,7 +12,7 @@ using namespace layout;
 // with a blank, so that the words stay apart when the box rewraps the text or
 // a part of it is copied out. A paragraph's last line ends without one, all
 // but the warning's; the closing line break leaves an empty last line.
-constexpr std::u16string_view helpText =
+constexpr std::u16string_view helpTextLines =
     u"МАЯТНИЦА.\n"
     u"Даже сидя за компьютером \n"
     u"и занимаясь на этом \n"
@@ -55,20 +53,20 @@ constexpr std::u16string_view helpText =
     u"заболеваниях). \n";
 
 constexpr Control controls[] = {
-    {.name = "Memo1", .kind = "memo", .geometry = {16, 8, 185, 225}, .text = helpText, .readOnly = true, .tabOrder = 0},
-    {.name = "Button1", .kind = "button", .geometry = {80, 240, 57, 25}, .text = u"ОК", .tabOrder = 1, .on = Event{"click", "Button1Click"}},
+    {.name = "helpText", .kind = "memo", .geometry = {16, 8, 185, 225}, .text = helpTextLines, .readOnly = true, .tabOrder = 0},
+    {.name = "okButton", .kind = "button", .geometry = {80, 240, 57, 25}, .text = u"ОК", .tabOrder = 1, .on = Event{"click", "hideWindow"}},
 };
 
-constexpr FormLayout form3Layout{.caption = u"Маятница", .geometry = {192, 107, 226, 300}, .controls = controls};
+constexpr FormLayout helpLayout{.caption = u"Маятница", .geometry = {192, 107, 226, 300}, .controls = controls};
 
 } // namespace
 
-TForm3::TForm3()
+HelpWindow::HelpWindow()
 {
-    LayoutLoader::apply(*this, form3Layout, {{"Memo1", Memo1}, {"Button1", Button1}}, {{"Button1Click", &TForm3::Button1Click}});
+    LayoutLoader::apply(*this, helpLayout, {{"helpText", helpText}, {"okButton", okButton}}, {{"hideWindow", &HelpWindow::hideWindow}});
 }
 
-void TForm3::Button1Click()
+void HelpWindow::hideWindow()
 {
     close();
 }

@@ -9,16 +9,14 @@ class Memo;
 // trainer and whom it does not suit, in a read-only box that can be scrolled,
 // selected and copied. "ОК" and the title-bar close button hide the window,
 // so the text keeps its scroll position and selection for the next showing.
-class TForm3 : public Form {
+class HelpWindow : public Form {
     Q_OBJECT
 
 public:
-    TForm3();
+    HelpWindow();
 
-    Memo *Memo1;     // the help text
-    Button *Button1; // "ОК"
+    Memo *helpText;
+    Button *okButton;
 
-    void Button1Click();
+    void hideWindow();
 };
-
-extern TForm3 *Form3;
