@@ -23,17 +23,17 @@ constexpr Font textFont(Colour colour, bool underline = false)
 
 constexpr Control controls[] = {
     {.name = "portrait", .kind = "image", .geometry = {8, 8, 281, 257}, .picture = ":/portrait.jpg"},
-    {.name = "authorHeading", .kind = "label", .geometry = {296, 8, 178, 29}, .text = u"Автор и тренер", .font = headingFont(clGreen)},
-    {.name = "surname", .kind = "label", .geometry = {296, 48, 76, 29}, .text = u"Команда", .font = headingFont(clRed)},
-    {.name = "givenName", .kind = "label", .geometry = {328, 80, 76, 29}, .text = u"проекта ", .font = headingFont(clRed)},
-    {.name = "patronymic", .kind = "label", .geometry = {352, 112, 131, 29}, .text = u"Маятница", .font = headingFont(clRed)},
-    {.name = "siteCaption", .kind = "label", .geometry = {304, 144, 38, 20}, .text = u"Сайт", .font = textFont(clWhite)},
-    {.name = "siteLink", .kind = "link", .geometry = {312, 168, 148, 20}, .text = u"mtn.example.org", .font = textFont(clBlue, true),
+    {.name = "authorHeading", .kind = "label", .geometry = {296, 8, 178, 29}, .text = u"Автор и тренер", .font = headingFont(green)},
+    {.name = "surname", .kind = "label", .geometry = {296, 48, 76, 29}, .text = u"Команда", .font = headingFont(red)},
+    {.name = "givenName", .kind = "label", .geometry = {328, 80, 76, 29}, .text = u"проекта ", .font = headingFont(red)},
+    {.name = "patronymic", .kind = "label", .geometry = {352, 112, 131, 29}, .text = u"Маятница", .font = headingFont(red)},
+    {.name = "siteCaption", .kind = "label", .geometry = {304, 144, 38, 20}, .text = u"Сайт", .font = textFont(white)},
+    {.name = "siteLink", .kind = "link", .geometry = {312, 168, 148, 20}, .text = u"mtn.example.org", .font = textFont(blue, true),
      .url = "http://mtn.example.org", .on = Event{"click", "openSite"}},
-    {.name = "mailCaption", .kind = "label", .geometry = {304, 200, 48, 20}, .text = u"Почта", .font = textFont(clWhite)},
-    {.name = "mailLink", .kind = "link", .geometry = {320, 224, 132, 20}, .text = u"we@mtn.example.org", .font = textFont(clBlue, true),
+    {.name = "mailCaption", .kind = "label", .geometry = {304, 200, 48, 20}, .text = u"Почта", .font = textFont(white)},
+    {.name = "mailLink", .kind = "link", .geometry = {320, 224, 132, 20}, .text = u"we@mtn.example.org", .font = textFont(blue, true),
      .url = "mailto:we@mtn.example.org", .on = Event{"click", "writeMail"}},
-    {.name = "placeAndYear", .kind = "label", .geometry = {304, 264, 175, 20}, .text = u"Москва, 2026", .font = textFont(clAqua)},
+    {.name = "placeAndYear", .kind = "label", .geometry = {304, 264, 175, 20}, .text = u"Москва, 2026", .font = textFont(aqua)},
     {.name = "okButton", .kind = "button", .geometry = {96, 272, 105, 25}, .text = u"ОК", .tabOrder = 0, .on = Event{"click", "hideWindow"}},
 };
 

@@ -6,6 +6,7 @@
 // name it does not know instead of skipping it.
 
 #include <QRect>
+#include <QPalette>
 #include <QRgb>
 
 #include <optional>
@@ -14,27 +15,28 @@
 
 namespace layout {
 
-enum class SystemColour { None, ButtonFace, WindowText, Window };
-
+// A colour of the application's palette, named by its role, or a fixed one.
+// The palette colours follow the desktop's classic scheme; the fixed ones are
+// the pure colours of the 16-colour VGA set.
 struct Colour {
-    SystemColour system = SystemColour::None;
+    std::optional<QPalette::ColorRole> role = {};
     QRgb rgb = 0;
 };
 
-inline constexpr Colour clBtnFace{SystemColour::ButtonFace};
-inline constexpr Colour clWindowText{SystemColour::WindowText};
-inline constexpr Colour clWindow{SystemColour::Window};
-inline constexpr Colour clGreen{SystemColour::None, qRgb(0, 128, 0)};
-inline constexpr Colour clRed{SystemColour::None, qRgb(255, 0, 0)};
-inline constexpr Colour clBlue{SystemColour::None, qRgb(0, 0, 255)};
-inline constexpr Colour clAqua{SystemColour::None, qRgb(0, 255, 255)};
-inline constexpr Colour clWhite{SystemColour::None, qRgb(255, 255, 255)};
+inline constexpr Colour paletteWindow{QPalette::Window};         // window faces
+inline constexpr Colour paletteWindowText{QPalette::WindowText}; // window text
+inline constexpr Colour paletteBase{QPalette::Base};             // text-box background
+inline constexpr Colour green{{}, qRgb(0, 128, 0)};
+inline constexpr Colour red{{}, qRgb(255, 0, 0)};
+inline constexpr Colour blue{{}, qRgb(0, 0, 255)};
+inline constexpr Colour aqua{{}, qRgb(0, 255, 255)};
+inline constexpr Colour white{{}, qRgb(255, 255, 255)};
 
 // A font with its character height in pixels, not counting internal leading.
 struct Font {
     std::string_view family = "MS Sans Serif";
     int pixelHeight = 11;
-    Colour colour = clWindowText;
+    Colour colour = paletteWindowText;
     bool underline = false;
 };
 
@@ -54,19 +56,19 @@ struct Event {
 // does not belong to the control's kind is an error.
 struct Control {
     std::string_view name;
-    std::string_view kind; // label, link, button, spinedit, maskedit, memo, image, timer
+    std::string_view kind; // label, link, button, spinedit, lineedit, memo, image, timer
     QRect geometry = {};
     std::u16string_view text = {};
     std::optional<Font> font = {};
     std::optional<Colour> colour = {}; // background
     bool visible = true;
     bool enabled = true;
-    std::optional<int> maxLength = {};     // maskedit: typing limit
+    std::optional<int> maxLength = {};     // lineedit: typing limit
     std::optional<SpinRange> spin = {};    // spinedit
     std::string_view url = {};             // link: what a click opens
     std::string_view picture = {};         // image: resource holding a JPEG
     bool readOnly = false;                 // memo
-    // spinedit, maskedit, memo: the labels beside the field, by name and
+    // spinedit, lineedit, memo: the labels beside the field, by name and
     // separated by blanks; their texts name it for assistive technology.
     std::string_view labelledBy = {};
     std::optional<int> tabOrder = {};
@@ -77,7 +79,7 @@ struct FormLayout {
     std::u16string_view caption;
     QRect geometry; // outer rectangle on the screen, frame and caption included
     Font font = {};
-    Colour colour = clBtnFace;
+    Colour colour = paletteWindow;
     std::span<const Control> controls;
 };
 

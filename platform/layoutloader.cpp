@@ -7,7 +7,7 @@
 #include "label.h"
 #include "labelaccessible.h"
 #include "linklabel.h"
-#include "maskedit.h"
+#include "limitedlineedit.h"
 #include "memo.h"
 #include "spinedit.h"
 #include "timer.h"
@@ -72,8 +72,8 @@ const Kind kinds[] = {
      [](QObject *c, Handler h) { connectSignal<Button>(c, &Button::clicked, std::move(h)); }},
     {"spinedit", WidgetProperties | Spin | LabelledBy, true, {},
      [](QWidget *parent) -> QObject * { return new SpinEdit(parent); }, nullptr},
-    {"maskedit", WidgetProperties | Text | MaxLength | LabelledBy, true, {},
-     [](QWidget *parent) -> QObject * { return new MaskEdit(parent); }, nullptr},
+    {"lineedit", WidgetProperties | Text | MaxLength | LabelledBy, true, {},
+     [](QWidget *parent) -> QObject * { return new LimitedLineEdit(parent); }, nullptr},
     {"memo", WidgetProperties | Text | ReadOnly | LabelledBy, true, {},
      [](QWidget *parent) -> QObject * { return new Memo(parent); }, nullptr},
     {"image", Geometry | Visibility | Picture, false, {},
@@ -103,17 +103,8 @@ const Kind &kindNamed(std::string_view name, std::string_view control)
 
 QColor resolve(const Colour &colour)
 {
-    const QPalette palette = QApplication::palette();
-    switch (colour.system) {
-    case SystemColour::ButtonFace:
-        return palette.color(QPalette::Window);
-    case SystemColour::WindowText:
-        return palette.color(QPalette::WindowText);
-    case SystemColour::Window:
-        return palette.color(QPalette::Base);
-    case SystemColour::None:
-        break;
-    }
+    if (colour.role)
+        return QApplication::palette().color(*colour.role);
     return QColor::fromRgb(colour.rgb);
 }
 
@@ -217,7 +208,7 @@ void setProperties(QObject *object, const Control &control)
         spin->setSingleStep(control.spin->step);
         spin->setValue(control.spin->value);
     }
-    if (auto *edit = qobject_cast<MaskEdit *>(widget); edit && control.maxLength)
+    if (auto *edit = qobject_cast<LimitedLineEdit *>(widget); edit && control.maxLength)
         edit->setTypingLimit(*control.maxLength);
     widget->setVisible(control.visible);
     widget->setEnabled(control.enabled);

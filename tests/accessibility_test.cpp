@@ -9,7 +9,7 @@
 #include "platform/label.h"
 #include "platform/layoutloader.h"
 #include "platform/linklabel.h"
-#include "platform/maskedit.h"
+#include "platform/limitedlineedit.h"
 
 #include <QAccessible>
 #include <QTest>
@@ -24,14 +24,14 @@ using namespace layout;
 struct LabelledForm : Form {
     Label *caption = nullptr;
     LinkLabel *link = nullptr;
-    MaskEdit *field = nullptr;
+    LimitedLineEdit *field = nullptr;
 
     void apply(std::u16string_view labelText, std::string_view labelledBy)
     {
         const Control controls[] = {
             {.name = "caption", .kind = "label", .geometry = {0, 0, 10, 10}, .text = labelText},
             {.name = "link", .kind = "link", .geometry = {0, 20, 10, 10}, .text = u"a&&b.example", .url = "http://a&b.example"},
-            {.name = "field", .kind = "maskedit", .geometry = {0, 40, 10, 10}, .labelledBy = labelledBy, .tabOrder = 0},
+            {.name = "field", .kind = "lineedit", .geometry = {0, 40, 10, 10}, .labelledBy = labelledBy, .tabOrder = 0},
         };
         const FormLayout formLayout{.caption = u"", .geometry = {0, 0, 100, 100}, .controls = controls};
         LayoutLoader::apply(*this, formLayout, {{"caption", caption}, {"link", link}, {"field", field}}, {});

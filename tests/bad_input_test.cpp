@@ -7,7 +7,7 @@
 
 #include "platform/button.h"
 #include "platform/label.h"
-#include "platform/maskedit.h"
+#include "platform/limitedlineedit.h"
 #include "platform/spinedit.h"
 #include "platform/timer.h"
 

@@ -7,7 +7,7 @@
 
 #include "platform/button.h"
 #include "platform/label.h"
-#include "platform/maskedit.h"
+#include "platform/limitedlineedit.h"
 
 #include <QClipboard>
 #include <QFontMetrics>
@@ -45,7 +45,7 @@ void PhraseFieldTest::cleanup()
 
 void PhraseFieldTest::initialPhraseStaysWhole()
 {
-    MaskEdit *field = m_windows.trainer->phraseField;
+    LimitedLineEdit *field = m_windows.trainer->phraseField;
     QCOMPARE(field->text(), QStringLiteral("Ура спорту!"));
     QCOMPARE(field->text().size(), 11);
 
@@ -92,7 +92,7 @@ void PhraseFieldTest::limitHolds()
     QFETCH(bool, paste);
     QFETCH(QString, input);
     QFETCH(QString, result);
-    MaskEdit *field = m_windows.trainer->phraseField;
+    LimitedLineEdit *field = m_windows.trainer->phraseField;
 
     field->setFocus();
     field->setText(text);

@@ -6,7 +6,7 @@
 #include "guitest.h"
 
 #include "platform/button.h"
-#include "platform/maskedit.h"
+#include "platform/limitedlineedit.h"
 #include "platform/spinedit.h"
 #include "platform/timer.h"
 

@@ -3,7 +3,7 @@
 #include "platform/button.h"
 #include "platform/label.h"
 #include "platform/layoutloader.h"
-#include "platform/maskedit.h"
+#include "platform/limitedlineedit.h"
 #include "platform/sleep.h"
 #include "platform/spinedit.h"
 #include "platform/timer.h"
@@ -14,21 +14,21 @@ using namespace layout;
 
 constexpr Font displayFont(int pixelHeight)
 {
-    return {.family = "Times New Roman", .pixelHeight = pixelHeight, .colour = clRed};
+    return {.family = "Times New Roman", .pixelHeight = pixelHeight, .colour = red};
 }
 
 constexpr Control controls[] = {
-    {.name = "smallDisplay", .kind = "label", .geometry = {250, 100, 60, 14}, .text = u"Ура спорту!", .font = displayFont(11), .colour = clGreen, .visible = false},
+    {.name = "smallDisplay", .kind = "label", .geometry = {250, 100, 60, 14}, .text = u"Ура спорту!", .font = displayFont(11), .colour = green, .visible = false},
     {.name = "phraseCaption", .kind = "label", .geometry = {32, 2, 38, 13}, .text = u"Фраза "},
     {.name = "tempoCaptionTop", .kind = "label", .geometry = {166, 2, 71, 13}, .text = u"Время одного"},
     {.name = "tempoCaptionBottom", .kind = "label", .geometry = {170, 18, 65, 13}, .text = u"наклона (мс)"},
     {.name = "phraseLimitNote", .kind = "label", .geometry = {8, 16, 86, 13}, .text = u"(до 10 символов)"},
-    {.name = "largeDisplay", .kind = "label", .geometry = {2, 50, 583, 128}, .text = u"Ура спорту!", .font = displayFont(113), .colour = clGreen, .visible = false},
+    {.name = "largeDisplay", .kind = "label", .geometry = {2, 50, 583, 128}, .text = u"Ура спорту!", .font = displayFont(113), .colour = green, .visible = false},
     {.name = "startStopButton", .kind = "button", .geometry = {304, 8, 49, 25}, .text = u"Старт", .tabOrder = 0, .on = Event{"click", "startOrStop"}},
     {.name = "aboutButton", .kind = "button", .geometry = {360, 8, 81, 25}, .text = u"О программе", .tabOrder = 1, .on = Event{"click", "showAbout"}},
     {.name = "tempoField", .kind = "spinedit", .geometry = {240, 8, 57, 22}, .spin = SpinRange{.minimum = 100, .maximum = 60000, .step = 100, .value = 1000},
      .labelledBy = "tempoCaptionTop tempoCaptionBottom", .tabOrder = 2},
-    {.name = "phraseField", .kind = "maskedit", .geometry = {96, 8, 68, 21}, .text = u"Ура спорту!", .maxLength = 10, .labelledBy = "phraseCaption",
+    {.name = "phraseField", .kind = "lineedit", .geometry = {96, 8, 68, 21}, .text = u"Ура спорту!", .maxLength = 10, .labelledBy = "phraseCaption",
      .tabOrder = 3},
     {.name = "helpButton", .kind = "button", .geometry = {448, 8, 73, 25}, .text = u"Справка", .tabOrder = 4, .on = Event{"click", "showHelp"}},
     {.name = "exitButton", .kind = "button", .geometry = {528, 8, 57, 25}, .text = u"Выход", .tabOrder = 5, .on = Event{"click", "exitProgram"}},

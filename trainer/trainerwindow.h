@@ -4,7 +4,7 @@
 
 class Button;
 class Label;
-class MaskEdit;
+class LimitedLineEdit;
 class SpinEdit;
 class Timer;
 
@@ -32,7 +32,7 @@ public:
     Button *startStopButton;
     Button *aboutButton;
     SpinEdit *tempoField; // milliseconds per bend
-    MaskEdit *phraseField;
+    LimitedLineEdit *phraseField;
     Button *helpButton;
     Button *exitButton;
     Timer *cycleTimer;

@@ -5,11 +5,11 @@
 // A single-line edit whose typing limit stops typing and pasting without
 // cutting a longer text that was put there by the program.
 // (QLineEdit::setMaxLength would truncate such a text at once.)
-class MaskEdit : public QLineEdit {
+class LimitedLineEdit : public QLineEdit {
     Q_OBJECT
 
 public:
-    explicit MaskEdit(QWidget *parent);
+    explicit LimitedLineEdit(QWidget *parent);
 
     int typingLimit() const { return m_typingLimit; }
     void setTypingLimit(int limit) { m_typingLimit = limit; }

@@ -1,4 +1,4 @@
-#include "maskedit.h"
+#include "limitedlineedit.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -7,14 +7,14 @@
 #include <QKeyEvent>
 #include <QMenu>
 
-MaskEdit::MaskEdit(QWidget *parent)
+LimitedLineEdit::LimitedLineEdit(QWidget *parent)
     : QLineEdit(parent)
 {
     // Dropped text would bypass the limit; classic edit fields take no drops.
     setAcceptDrops(false);
 }
 
-void MaskEdit::insertWithinLimit(const QString &text)
+void LimitedLineEdit::insertWithinLimit(const QString &text)
 {
     const qsizetype room = m_typingLimit - (this->text().size() - selectedText().size());
     QString fitting = text.left(std::max<qsizetype>(room, 0));
@@ -26,12 +26,12 @@ void MaskEdit::insertWithinLimit(const QString &text)
         insert(fitting);
 }
 
-void MaskEdit::pasteWithinLimit()
+void LimitedLineEdit::pasteWithinLimit()
 {
     insertWithinLimit(QGuiApplication::clipboard()->text(QClipboard::Clipboard));
 }
 
-void MaskEdit::keyPressEvent(QKeyEvent *event)
+void LimitedLineEdit::keyPressEvent(QKeyEvent *event)
 {
     if (event == QKeySequence::Paste) {
         pasteWithinLimit();
@@ -45,7 +45,7 @@ void MaskEdit::keyPressEvent(QKeyEvent *event)
     QLineEdit::keyPressEvent(event);
 }
 
-void MaskEdit::inputMethodEvent(QInputMethodEvent *event)
+void LimitedLineEdit::inputMethodEvent(QInputMethodEvent *event)
 {
     const QString commit = event->commitString();
     if (commit.isEmpty()) {
@@ -57,7 +57,7 @@ void MaskEdit::inputMethodEvent(QInputMethodEvent *event)
     insertWithinLimit(commit);
 }
 
-void MaskEdit::mouseReleaseEvent(QMouseEvent *event)
+void LimitedLineEdit::mouseReleaseEvent(QMouseEvent *event)
 {
     QClipboard *clipboard = QGuiApplication::clipboard();
     if (event->button() == Qt::MiddleButton && clipboard->supportsSelection()) {
@@ -68,13 +68,13 @@ void MaskEdit::mouseReleaseEvent(QMouseEvent *event)
     QLineEdit::mouseReleaseEvent(event);
 }
 
-void MaskEdit::contextMenuEvent(QContextMenuEvent *event)
+void LimitedLineEdit::contextMenuEvent(QContextMenuEvent *event)
 {
     QMenu *menu = createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
     if (QAction *paste = menu->findChild<QAction *>(QStringLiteral("edit-paste"))) {
         paste->disconnect();
-        connect(paste, &QAction::triggered, this, &MaskEdit::pasteWithinLimit);
+        connect(paste, &QAction::triggered, this, &LimitedLineEdit::pasteWithinLimit);
     }
     menu->popup(event->globalPos());
 }
