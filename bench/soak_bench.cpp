@@ -25,7 +25,7 @@
 #include "platform/button.h"
 #include "platform/spinedit.h"
 #include "platform/timer.h"
-#include "platform/x11desktop.h"
+#include "platform/desktop.h"
 #include "trainer/trainerwindow.h"
 
 #include <QApplication>
@@ -231,7 +231,7 @@ private:
     {
         // Every request the program has made must have reached the server
         // before its resources are counted over the other connection.
-        X11Desktop::sync();
+        Desktop::current().sync();
         Snapshot snapshot{when, m_xResources.countOwnerOf(xcb_window_t(m_windows.trainer->winId()))};
         snapshot.figures["resident memory (KiB)"] = residentKiB();
         snapshot.figures["open descriptors"] = openDescriptors();

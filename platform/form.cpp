@@ -1,7 +1,6 @@
 #include "form.h"
 
-#include "waylanddesktop.h"
-#include "x11desktop.h"
+#include "desktop.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -41,9 +40,9 @@ void Form::setVisible(bool visible)
 {
     if (visible && !isVisible()) {
         if (!m_isMainWindow)
-            X11Desktop::skipTaskbar(this);
+            Desktop::current().skipTaskbar(this);
         if (m_outerSizePending && !s_frame)
-            s_frame = X11Desktop::frameExtents(this);
+            s_frame = Desktop::current().frameExtents(this);
         if (m_outerSizePending && s_frame)
             setOuterGeometry(m_outer);
     }
@@ -74,8 +73,7 @@ void Form::showInFront()
 void Form::repaintNow()
 {
     repaint();
-    X11Desktop::sync();
-    WaylandDesktop::sync();
+    Desktop::current().sync();
 }
 
 void Form::closeEvent(QCloseEvent *event)

@@ -1,9 +1,16 @@
 #pragma once
 
-// What the program asks of a Wayland compositor directly, because Qt has no
-// portable call for it. On other window systems the call does nothing.
-class WaylandDesktop {
+#include "desktop.h"
+
+struct wl_display;
+
+// The desktop of a Wayland compositor. Wayland has no hint that keeps a
+// window out of the task bar and tells no client its frame before the
+// window is shown, so only the synchronous repaint applies.
+class WaylandDesktop : public Desktop {
 public:
+    WaylandDesktop();
+
     // Sends every request made so far on the program's connection, the
     // buffer a repaint has just committed among them, and returns once the
     // compositor has handled them. Qt would otherwise send them only when its
@@ -11,5 +18,8 @@ public:
     // blocks would not reach the compositor until the block is over. The
     // compositor shows the committed buffer on its next repaint of the
     // screen; no client can make it present sooner.
-    static void sync();
+    void sync() override;
+
+private:
+    wl_display *m_display;
 };

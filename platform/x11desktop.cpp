@@ -9,12 +9,14 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <unistd.h>
+#include <array>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
-xcb_connection_t *connection()
+xcb_connection_t *qtConnection()
 {
     if (auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
         return x11->connection();
@@ -22,6 +24,26 @@ xcb_connection_t *connection()
 }
 
 } // namespace
+
+X11Desktop::X11Desktop()
+    : m_connection(qtConnection())
+{
+    // All four names in one round trip to the server.
+    const std::array names = {"_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS"};
+    std::array<xcb_intern_atom_cookie_t, names.size()> cookies{};
+    for (size_t i = 0; i < names.size(); ++i)
+        cookies[i] = xcb_intern_atom(m_connection, 0, uint16_t(strlen(names[i])), names[i]);
+    std::array<xcb_atom_t, names.size()> atoms{};
+    for (size_t i = 0; i < names.size(); ++i) {
+        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(m_connection, cookies[i], nullptr);
+        atoms[i] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        free(reply);
+    }
+    m_wmState = atoms[0];
+    m_skipTaskbar = atoms[1];
+    m_requestFrameExtents = atoms[2];
+    m_frameExtents = atoms[3];
+}
 
 xcb_atom_t X11Desktop::atom(xcb_connection_t *c, const char *name)
 {
@@ -33,43 +55,33 @@ xcb_atom_t X11Desktop::atom(xcb_connection_t *c, const char *name)
 
 void X11Desktop::skipTaskbar(QWidget *window)
 {
-    xcb_connection_t *c = connection();
-    if (!c)
-        return;
-    static const xcb_atom_t state = atom(c, "_NET_WM_STATE");
-    static const xcb_atom_t skip = atom(c, "_NET_WM_STATE_SKIP_TASKBAR");
     const auto id = xcb_window_t(window->winId());
     // Keep whatever states Qt or the user set already; Qt merges them with its
     // own when it maps the window.
     std::vector<xcb_atom_t> states;
-    if (xcb_get_property_reply_t *reply = xcb_get_property_reply(c, xcb_get_property(c, 0, id, state, XCB_ATOM_ATOM, 0, 64), nullptr)) {
+    if (xcb_get_property_reply_t *reply = xcb_get_property_reply(m_connection, xcb_get_property(m_connection, 0, id, m_wmState, XCB_ATOM_ATOM, 0, 64), nullptr)) {
         const auto *existing = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
         states.assign(existing, existing + xcb_get_property_value_length(reply) / int(sizeof(xcb_atom_t)));
         free(reply);
     }
-    if (std::find(states.begin(), states.end(), skip) == states.end())
-        states.push_back(skip);
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32, uint32_t(states.size()), states.data());
+    if (std::find(states.begin(), states.end(), m_skipTaskbar) == states.end())
+        states.push_back(m_skipTaskbar);
+    xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, id, m_wmState, XCB_ATOM_ATOM, 32, uint32_t(states.size()), states.data());
 }
 
 std::optional<QMargins> X11Desktop::frameExtents(QWidget *window)
 {
-    xcb_connection_t *c = connection();
-    if (!c)
-        return std::nullopt;
-    static const xcb_atom_t request = atom(c, "_NET_REQUEST_FRAME_EXTENTS");
-    static const xcb_atom_t extents = atom(c, "_NET_FRAME_EXTENTS");
     const auto id = xcb_window_t(window->winId());
-    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
     message.window = id;
-    message.type = request;
-    xcb_send_event(c, 0, screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT, reinterpret_cast<const char *>(&message));
+    message.type = m_requestFrameExtents;
+    xcb_send_event(m_connection, 0, screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT, reinterpret_cast<const char *>(&message));
     // The window manager answers by setting a property; give it a moment.
     for (int attempt = 0; attempt < 20; ++attempt) {
-        xcb_get_property_reply_t *reply = xcb_get_property_reply(c, xcb_get_property(c, 0, id, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr);
+        xcb_get_property_reply_t *reply = xcb_get_property_reply(m_connection, xcb_get_property(m_connection, 0, id, m_frameExtents, XCB_ATOM_CARDINAL, 0, 4), nullptr);
         std::optional<QMargins> result;
         if (reply && xcb_get_property_value_length(reply) == 4 * int(sizeof(uint32_t))) {
             // The window manager counts device pixels, the window's geometry
@@ -90,8 +102,7 @@ std::optional<QMargins> X11Desktop::frameExtents(QWidget *window)
 
 void X11Desktop::sync()
 {
-    if (xcb_connection_t *c = connection())
-        free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
 }
 
 bool X11Desktop::displayReachable()

@@ -14,7 +14,7 @@
 #include "platform/label.h"
 #include "platform/spinedit.h"
 #include "platform/timer.h"
-#include "platform/x11desktop.h"
+#include "platform/waylanddesktop.h"
 
 #include <QGuiApplication>
 #include <QProcess>
@@ -31,7 +31,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void trainerShowsAtItsDesignedSize();
-    void x11OnlyCallsDoNothing();
+    void desktopIsWaylands();
     void repaintLeavesNothingUnsent();
     void exerciseCycleRuns();
     void infoWindowsOpenAndHide_data();
@@ -67,11 +67,12 @@ void WaylandTest::trainerShowsAtItsDesignedSize()
     QTRY_COMPARE(m_windows.trainer->frameGeometry().size(), QSize(600, 220));
 }
 
-void WaylandTest::x11OnlyCallsDoNothing()
+void WaylandTest::desktopIsWaylands()
 {
-    X11Desktop::skipTaskbar(m_windows.about);
-    QCOMPARE(X11Desktop::frameExtents(m_windows.about), std::nullopt);
-    X11Desktop::sync();
+    Desktop &desktop = Desktop::current();
+    QVERIFY(dynamic_cast<WaylandDesktop *>(&desktop));
+    desktop.skipTaskbar(m_windows.about);
+    QCOMPARE(desktop.frameExtents(m_windows.about), std::nullopt);
     QVERIFY(m_windows.about->isHidden());
 }
 

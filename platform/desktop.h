@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QMargins>
+
+#include <optional>
+
+class QWidget;
+
+// What the program needs of the window system beyond what Qt offers on every
+// platform: keeping the secondary windows out of the task bar, the frame's
+// width before a window is first shown, and a repaint that has reached the
+// display server when the call returns.
+//
+// One desktop is chosen for the platform Qt runs on, the first time one is
+// asked for: X11Desktop on X11, WaylandDesktop on Wayland. On any other
+// platform this base class serves, and none of it applies: windows keep
+// their task-bar entries, frames are learned once a window is shown, and a
+// repaint counts as done when Qt has painted it. Another window system is
+// one more subclass.
+class Desktop {
+public:
+    virtual ~Desktop() = default;
+
+    static Desktop &current();
+
+    // Keeps the window out of the task bar the next time it is mapped.
+    virtual void skipTaskbar(QWidget *window);
+
+    // How wide the frame around the window will be, asked before the window
+    // is mapped; empty when the window system does not tell.
+    virtual std::optional<QMargins> frameExtents(QWidget *window);
+
+    // Returns once the display server has received everything the program
+    // sent so far, the picture a repaint has just made among it.
+    virtual void sync();
+};
