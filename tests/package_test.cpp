@@ -7,7 +7,7 @@
 
 #include "guitest.h"
 
-#include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QImage>
