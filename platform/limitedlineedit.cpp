@@ -1,17 +1,8 @@
 #include "limitedlineedit.h"
 
-#include <QClipboard>
-#include <QContextMenuEvent>
-#include <QGuiApplication>
-#include <QInputMethodEvent>
-#include <QKeyEvent>
-#include <QMenu>
-
 LimitedLineEdit::LimitedLineEdit(QWidget *parent)
-    : QLineEdit(parent)
+    : EditField(parent)
 {
-    // Dropped text would bypass the limit; classic edit fields take no drops.
-    setAcceptDrops(false);
 }
 
 void LimitedLineEdit::insertWithinLimit(const QString &text)
@@ -26,55 +17,12 @@ void LimitedLineEdit::insertWithinLimit(const QString &text)
         insert(fitting);
 }
 
-void LimitedLineEdit::pasteWithinLimit()
+void LimitedLineEdit::insertTyped(const QString &text)
 {
-    insertWithinLimit(QGuiApplication::clipboard()->text(QClipboard::Clipboard));
+    insertWithinLimit(text);
 }
 
-void LimitedLineEdit::keyPressEvent(QKeyEvent *event)
+void LimitedLineEdit::insertPasted(const QString &text)
 {
-    if (event == QKeySequence::Paste) {
-        pasteWithinLimit();
-        return;
-    }
-    const QString typed = event->text();
-    if (!typed.isEmpty() && typed.front().unicode() >= 0x20 && typed.front().unicode() != 0x7f) {
-        insertWithinLimit(typed);
-        return;
-    }
-    QLineEdit::keyPressEvent(event);
-}
-
-void LimitedLineEdit::inputMethodEvent(QInputMethodEvent *event)
-{
-    const QString commit = event->commitString();
-    if (commit.isEmpty()) {
-        QLineEdit::inputMethodEvent(event);
-        return;
-    }
-    QInputMethodEvent rest(event->preeditString(), event->attributes());
-    QLineEdit::inputMethodEvent(&rest);
-    insertWithinLimit(commit);
-}
-
-void LimitedLineEdit::mouseReleaseEvent(QMouseEvent *event)
-{
-    QClipboard *clipboard = QGuiApplication::clipboard();
-    if (event->button() == Qt::MiddleButton && clipboard->supportsSelection()) {
-        deselect();
-        insertWithinLimit(clipboard->text(QClipboard::Selection));
-        return;
-    }
-    QLineEdit::mouseReleaseEvent(event);
-}
-
-void LimitedLineEdit::contextMenuEvent(QContextMenuEvent *event)
-{
-    QMenu *menu = createStandardContextMenu();
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    if (QAction *paste = menu->findChild<QAction *>(QStringLiteral("edit-paste"))) {
-        paste->disconnect();
-        connect(paste, &QAction::triggered, this, &LimitedLineEdit::pasteWithinLimit);
-    }
-    menu->popup(event->globalPos());
+    insertWithinLimit(text);
 }

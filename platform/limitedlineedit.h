@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QLineEdit>
+#include "editfield.h"
 
-// A single-line edit whose typing limit stops typing and pasting without
-// cutting a longer text that was put there by the program.
+// A single-line edit whose typing limit stops typed, pasted and dropped text
+// without cutting a longer text that was put there by the program.
 // (QLineEdit::setMaxLength would truncate such a text at once.)
-class LimitedLineEdit : public QLineEdit {
+class LimitedLineEdit : public EditField {
     Q_OBJECT
 
 public:
@@ -15,16 +15,13 @@ public:
     void setTypingLimit(int limit) { m_typingLimit = limit; }
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void inputMethodEvent(QInputMethodEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void contextMenuEvent(QContextMenuEvent *event) override;
+    void insertTyped(const QString &text) override;
+    void insertPasted(const QString &text) override;
 
 private:
     // Inserts as much of `text` as the limit leaves room for, replacing the
     // selection, without splitting a surrogate pair.
     void insertWithinLimit(const QString &text);
-    void pasteWithinLimit();
 
     int m_typingLimit = 32767;
 };

@@ -14,7 +14,7 @@ constexpr int ArrowWidth = 15;
 }
 
 SpinEdit::SpinEdit(QWidget *parent)
-    : QLineEdit(parent)
+    : EditField(parent)
     , m_up(addArrow(Qt::UpArrow, +1))
     , m_down(addArrow(Qt::DownArrow, -1))
 {
@@ -61,14 +61,26 @@ void SpinEdit::stepBy(int steps)
     setValue(int(std::clamp<qint64>(stepped, m_minimum, m_maximum)));
 }
 
-bool SpinEdit::isAcceptedKeystroke(const QString &typed) const
+bool SpinEdit::isNumberCharacter(const QString &character) const
 {
-    const QChar c = typed.front();
-    if (c == u'\r' || c == u'\n')
-        return false;
-    if (c.unicode() < 0x20)
-        return true; // Backspace and Ctrl combinations such as Ctrl+V.
-    return (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || typed == QLocale().decimalPoint();
+    return (character.size() == 1 && ((character[0] >= u'0' && character[0] <= u'9') || character[0] == u'+' || character[0] == u'-'))
+        || character == QLocale().decimalPoint();
+}
+
+void SpinEdit::insertTyped(const QString &text)
+{
+    // Each character on its own, as keys type them: the ones that can make
+    // up a number go in, every other one is dropped with a beep.
+    QString accepted;
+    for (const char32_t code : text.toUcs4()) {
+        const QString character = QString::fromUcs4(&code, 1);
+        if (isNumberCharacter(character))
+            accepted += character;
+        else
+            QApplication::beep();
+    }
+    if (!accepted.isEmpty())
+        insert(accepted);
 }
 
 void SpinEdit::keyPressEvent(QKeyEvent *event)
@@ -80,23 +92,26 @@ void SpinEdit::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Down:
         stepBy(-1);
         return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        QApplication::beep();
-        return;
     default:
         break;
     }
-    if (!event->text().isEmpty() && !isAcceptedKeystroke(event->text())) {
+    // Enter, by its key or as the line break Ctrl+M or Ctrl+J carries, is a
+    // typed character that the field refuses.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->text() == u"\r" || event->text() == u"\n") {
         QApplication::beep();
         return;
     }
-    QLineEdit::keyPressEvent(event);
+    EditField::keyPressEvent(event);
 }
 
 void SpinEdit::focusOutEvent(QFocusEvent *event)
 {
-    QLineEdit::focusOutEvent(event);
+    EditField::focusOutEvent(event);
+    // A popup, such as the field's own context menu, borrows the focus and
+    // gives it back; only the focus really leaving the field pulls the
+    // number in.
+    if (event->reason() == Qt::PopupFocusReason)
+        return;
     const std::optional<std::int32_t> typed = integerFromText(text());
     if (typed && (*typed < m_minimum || *typed > m_maximum))
         setValue(std::clamp<int>(*typed, m_minimum, m_maximum));
@@ -104,7 +119,7 @@ void SpinEdit::focusOutEvent(QFocusEvent *event)
 
 void SpinEdit::resizeEvent(QResizeEvent *event)
 {
-    QLineEdit::resizeEvent(event);
+    EditField::resizeEvent(event);
     const int frame = 2;
     const int inner = height() - 2 * frame;
     const int upper = inner / 2;

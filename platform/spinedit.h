@@ -1,16 +1,16 @@
 #pragma once
 
-#include <QLineEdit>
+#include "editfield.h"
 
 class QToolButton;
 
 // An integer field with up and down arrows. Its value is its text read as a
 // 32-bit integer (text that does not convert reads as the minimum); the arrows
 // and the Up and Down keys step the value and write it back clamped to the
-// range. Typing is limited to characters that can make up a number, while
-// pasted text goes in unfiltered; leaving the field pulls an out-of-range
-// number to the nearer bound.
-class SpinEdit : public QLineEdit {
+// range. Typing, by key or input method, is limited to characters that can
+// make up a number, while pasted or dropped text goes in unfiltered; the focus
+// leaving the field pulls an out-of-range number to the nearer bound.
+class SpinEdit : public EditField {
     Q_OBJECT
 
 public:
@@ -28,6 +28,7 @@ public:
     static constexpr int ArrowRepeatInterval = 100;
 
 protected:
+    void insertTyped(const QString &text) override;
     void keyPressEvent(QKeyEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -35,7 +36,7 @@ protected:
 private:
     QToolButton *addArrow(Qt::ArrowType direction, int steps);
     void stepBy(int steps);
-    bool isAcceptedKeystroke(const QString &typed) const;
+    bool isNumberCharacter(const QString &character) const;
 
     int m_minimum = 0;
     int m_maximum = 100;

@@ -1,9 +1,11 @@
 #pragma once
 
 // Shared pieces of the GUI tests: a fresh window set for each test, keyboard
-// input as the X11 platform delivers it, a log of when controls are painted,
-// shown and hidden, a reader of the error box, and a second X client that
-// looks at the screen and talks to the window manager as a desktop would.
+// input as the X11 platform delivers it, text put into a field by each road
+// other than the keyboard, a log of when controls are painted, shown and
+// hidden, a reader of the error box, a second X client that looks at the
+// screen and talks to the window manager as a desktop would, and a counter of
+// the bells the X server rings.
 
 #include "app/windowset.h"
 #include "info/aboutwindow.h"
@@ -19,15 +21,23 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QImage>
+#include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QList>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPointer>
 #include <QRect>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
+// The keyboard extension's header names a field "explicit", a C++ keyword.
+#define explicit explicitComponents
+#include <xcb/xkb.h>
+#undef explicit
 
 #include <algorithm>
 #include <array>
@@ -130,6 +140,36 @@ inline void typeText(QWidget *widget, const QString &text)
     }
 }
 
+
+// Commits `text` to the field as an input method does when the user has
+// composed it.
+inline void commitInputMethodText(QWidget *field, const QString &text)
+{
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QApplication::sendEvent(field, &commit);
+}
+
+// Drags `text` from elsewhere over the field and lets it go at `at`, as the
+// window system hands a drop to the widget under the mouse.
+inline void dropText(QWidget *field, const QString &text, QPoint at)
+{
+    QMimeData data;
+    data.setText(text);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(field, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(field, &move);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(field, &drop);
+}
+
+// A point inside the field past the end of its text, where a click or a
+// drop puts the cursor at the end.
+inline QPoint pastTheText(const QLineEdit *field)
+{
+    return QPoint(field->width() - 4, field->height() / 2);
+}
 
 // Replaces the whole text of a focused edit field by typing.
 inline void retype(QWidget *field, const QString &text)
@@ -332,8 +372,9 @@ public:
     }
 
     // Sends a press and release of the key that types `keysym` to `window`,
-    // and returns once the server has delivered both.
-    void pressKey(xcb_window_t window, uint32_t keysym)
+    // with the modifiers of `state` (XCB_MOD_MASK_SHIFT, ...) held, and
+    // returns once the server has delivered both.
+    void pressKey(xcb_window_t window, uint32_t keysym, uint16_t state = 0)
     {
         const xcb_keycode_t code = keycodeOf(keysym);
         for (const uint8_t type : {uint8_t(XCB_KEY_PRESS), uint8_t(XCB_KEY_RELEASE)}) {
@@ -344,6 +385,7 @@ public:
             event.root = root();
             event.event = window;
             event.same_screen = 1;
+            event.state = state;
             const uint32_t mask = type == XCB_KEY_PRESS ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE;
             xcb_send_event(m_connection, 0, window, mask, reinterpret_cast<const char *>(&event));
         }
@@ -386,6 +428,77 @@ private:
     }
 
     xcb_connection_t *m_connection;
+};
+
+// Presses a key as the user would, through the X server, with the modifiers
+// of `state` held, and runs the event loop until the program has handled its
+// release: the key events carry the text the X11 platform gives them (U+007F
+// for Delete, U+0001 for Ctrl+A, ...), which keys made up in process would not.
+inline bool pressKeyOnServer(OutsideClient &client, QWidget *window, uint32_t keysym, uint16_t state = 0)
+{
+    struct ReleaseWatch : QObject {
+        bool released = false;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            released = released || (event->type() == QEvent::KeyRelease && watched->isWidgetType());
+            return false;
+        }
+    } watch;
+    QApplication::instance()->installEventFilter(&watch);
+    client.pressKey(xcb_window_t(window->winId()), keysym, state);
+    const bool handled = runEventLoopUntil([&watch] { return watch.released; }, 2000);
+    QApplication::instance()->removeEventFilter(&watch);
+    return handled;
+}
+
+// Counts the bells the X server rings, whichever client asks for them: the
+// keyboard extension tells each client that selects its bell notifications.
+class BellCounter {
+public:
+    BellCounter()
+        : m_connection(xcb_connect(nullptr, nullptr))
+    {
+        xcb_xkb_use_extension_reply_t *use =
+            xcb_xkb_use_extension_reply(m_connection, xcb_xkb_use_extension(m_connection, XCB_XKB_MAJOR_VERSION, XCB_XKB_MINOR_VERSION), nullptr);
+        const xcb_query_extension_reply_t *extension = xcb_get_extension_data(m_connection, &xcb_xkb_id);
+        m_listening = use && use->supported && extension && extension->present;
+        free(use);
+        if (m_listening) {
+            m_eventBase = extension->first_event;
+            xcb_xkb_select_events(m_connection, XCB_XKB_ID_USE_CORE_KBD, XCB_XKB_EVENT_TYPE_BELL_NOTIFY, 0, XCB_XKB_EVENT_TYPE_BELL_NOTIFY, 0, 0,
+                                  nullptr);
+            takeBells();
+        }
+    }
+    ~BellCounter() { xcb_disconnect(m_connection); }
+    BellCounter(const BellCounter &) = delete;
+    BellCounter &operator=(const BellCounter &) = delete;
+
+    // False when the X server cannot report bells (it lacks the keyboard
+    // extension), so that a count of none would mean nothing.
+    bool isListening() const { return m_listening; }
+
+    // The bells rung since the last call, this program's up to now included.
+    int takeBells()
+    {
+        // A round trip on the program's own connection first: its bell
+        // requests have then been carried out and their notifications sent.
+        if (auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>())
+            free(xcb_get_input_focus_reply(x11->connection(), xcb_get_input_focus(x11->connection()), nullptr));
+        free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+        int bells = 0;
+        while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
+            const auto *notification = reinterpret_cast<const xcb_xkb_bell_notify_event_t *>(event);
+            bells += (event->response_type & 0x7f) == m_eventBase && notification->xkbType == XCB_XKB_BELL_NOTIFY ? 1 : 0;
+            free(event);
+        }
+        return bells;
+    }
+
+private:
+    xcb_connection_t *m_connection;
+    bool m_listening = false;
+    uint8_t m_eventBase = 0;
 };
 
 // Counts the pixels of `image` inside `area` (in the image's coordinates)

@@ -1,0 +1,118 @@
+#include "editfield.h"
+
+#include "application.h"
+#include "platformerror.h"
+
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+
+#include <QtGui/private/qinputcontrol_p.h>
+
+namespace {
+
+// Whether a key press types its text, as Qt's own line edit decides it: a
+// printable character does, while an editing key (Delete carries U+007F on
+// X11 and Wayland), a control character or a Ctrl combination does not.
+bool typesText(const QKeyEvent *event)
+{
+    return QInputControl(QInputControl::LineEdit).isAcceptableInput(event);
+}
+
+} // namespace
+
+EditField::EditField(QWidget *parent)
+    : QLineEdit(parent)
+{
+}
+
+void EditField::insertTyped(const QString &text)
+{
+    insert(text);
+}
+
+void EditField::insertPasted(const QString &text)
+{
+    // As in any edit field, an empty paste still takes the selection away.
+    if (!text.isEmpty() || hasSelectedText())
+        insert(text);
+}
+
+void EditField::pasteClipboard()
+{
+    insertPasted(QGuiApplication::clipboard()->text(QClipboard::Clipboard));
+}
+
+void EditField::keyPressEvent(QKeyEvent *event)
+{
+    if (isReadOnly()) {
+        QLineEdit::keyPressEvent(event);
+    } else if (event == QKeySequence::Paste) {
+        pasteClipboard();
+    } else if (typesText(event)) {
+        insertTyped(event->text());
+    } else {
+        QLineEdit::keyPressEvent(event);
+    }
+}
+
+void EditField::inputMethodEvent(QInputMethodEvent *event)
+{
+    const QString commit = event->commitString();
+    if (commit.isEmpty() || isReadOnly()) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    // The line edit takes the rest of the event (the text being composed
+    // and its attributes); the committed text is typing.
+    QInputMethodEvent rest(event->preeditString(), event->attributes());
+    QLineEdit::inputMethodEvent(&rest);
+    insertTyped(commit);
+}
+
+void EditField::mouseReleaseEvent(QMouseEvent *event)
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (event->button() == Qt::MiddleButton && clipboard->supportsSelection() && !isReadOnly()) {
+        // The press has put the cursor where the button went down.
+        deselect();
+        insertPasted(clipboard->text(QClipboard::Selection));
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+void EditField::contextMenuEvent(QContextMenuEvent *event)
+{
+    Application::instance()->invokeHandler([this, event] {
+        std::unique_ptr<QMenu> menu(createStandardContextMenu());
+        // The standard Paste would put the clipboard into the text past what
+        // this field makes of pasted text, so it is rewired. Without it the
+        // menu would be a way round that, so a Qt whose menu names its Paste
+        // otherwise gets an error instead of the menu.
+        auto *paste = menu->findChild<QAction *>(QStringLiteral("edit-paste"));
+        if (!paste)
+            throw PlatformError("The edit field's context menu has no Paste command");
+        paste->disconnect(this);
+        connect(paste, &QAction::triggered, this, &EditField::pasteClipboard);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu.release()->popup(event->globalPos());
+    });
+}
+
+void EditField::dropEvent(QDropEvent *event)
+{
+    if (!event->mimeData()->hasText() || isReadOnly()) {
+        QLineEdit::dropEvent(event);
+        return;
+    }
+    // A drop is a paste at the point where the text is let go.
+    setCursorPosition(cursorPositionAt(event->position().toPoint()));
+    event->acceptProposedAction();
+    insertPasted(event->mimeData()->text());
+}
