@@ -1,8 +1,5 @@
 #include "editfield.h"
 
-#include "application.h"
-#include "platformerror.h"
-
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDropEvent>
@@ -89,20 +86,28 @@ void EditField::mouseReleaseEvent(QMouseEvent *event)
 
 void EditField::contextMenuEvent(QContextMenuEvent *event)
 {
-    Application::instance()->invokeHandler([this, event] {
-        std::unique_ptr<QMenu> menu(createStandardContextMenu());
-        // The standard Paste would put the clipboard into the text past what
-        // this field makes of pasted text, so it is rewired. Without it the
-        // menu would be a way round that, so a Qt whose menu names its Paste
-        // otherwise gets an error instead of the menu.
-        auto *paste = menu->findChild<QAction *>(QStringLiteral("edit-paste"));
-        if (!paste)
-            throw PlatformError("The edit field's context menu has no Paste command");
-        paste->disconnect(this);
-        connect(paste, &QAction::triggered, this, &EditField::pasteClipboard);
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu.release()->popup(event->globalPos());
-    });
+    // The menu is built here rather than taken from QLineEdit, whose Paste
+    // would put the clipboard into the text past what this field makes of
+    // pasted text. The commands and their texts are the line edit's own.
+    auto *menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const auto add = [this, menu](const char *name, const QString &text, QKeySequence::StandardKey keys, bool enabled, auto command) {
+        QAction *action = menu->addAction(text + u'\t' + QKeySequence(keys).toString(QKeySequence::NativeText));
+        action->setObjectName(QString::fromLatin1(name));
+        action->setEnabled(enabled);
+        connect(action, &QAction::triggered, this, command);
+    };
+    const bool editable = !isReadOnly();
+    add("edit-undo", QLineEdit::tr("&Undo"), QKeySequence::Undo, editable && isUndoAvailable(), &QLineEdit::undo);
+    add("edit-redo", QLineEdit::tr("&Redo"), QKeySequence::Redo, editable && isRedoAvailable(), &QLineEdit::redo);
+    menu->addSeparator();
+    add("edit-cut", QLineEdit::tr("Cu&t"), QKeySequence::Cut, editable && hasSelectedText(), &QLineEdit::cut);
+    add("edit-copy", QLineEdit::tr("&Copy"), QKeySequence::Copy, hasSelectedText(), &QLineEdit::copy);
+    add("edit-paste", QLineEdit::tr("&Paste"), QKeySequence::Paste, editable && !QGuiApplication::clipboard()->text().isEmpty(), &EditField::pasteClipboard);
+    add("edit-delete", QLineEdit::tr("Delete"), QKeySequence::Delete, editable && hasSelectedText(), &QLineEdit::del);
+    menu->addSeparator();
+    add("select-all", QLineEdit::tr("Select All"), QKeySequence::SelectAll, !text().isEmpty() && selectedText() != text(), &QLineEdit::selectAll);
+    menu->popup(event->globalPos());
 }
 
 void EditField::dropEvent(QDropEvent *event)

@@ -16,6 +16,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QEvent>
@@ -24,6 +26,7 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QList>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPointer>
@@ -141,34 +144,79 @@ inline void typeText(QWidget *widget, const QString &text)
 }
 
 
-// Commits `text` to the field as an input method does when the user has
-// composed it.
-inline void commitInputMethodText(QWidget *field, const QString &text)
-{
-    QInputMethodEvent commit;
-    commit.setCommitString(text);
-    QApplication::sendEvent(field, &commit);
-}
-
-// Drags `text` from elsewhere over the field and lets it go at `at`, as the
-// window system hands a drop to the widget under the mouse.
-inline void dropText(QWidget *field, const QString &text, QPoint at)
-{
-    QMimeData data;
-    data.setText(text);
-    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(field, &enter);
-    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(field, &move);
-    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(field, &drop);
-}
+// The roads by which text gets into an edit field.
+enum class Entry { Type, Paste, InputMethod, MiddleButton, ContextMenu, Drop };
 
 // A point inside the field past the end of its text, where a click or a
 // drop puts the cursor at the end.
 inline QPoint pastTheText(const QLineEdit *field)
 {
     return QPoint(field->width() - 4, field->height() / 2);
+}
+
+// Opens the widget's context menu as a right-click on it does, and returns
+// the menu once it is on the screen, or null if none opened.
+inline QMenu *openContextMenu(QWidget *widget)
+{
+    const QPoint at(widget->width() / 2, widget->height() / 2);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
+    QApplication::sendEvent(widget, &click);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    return menu && QTest::qWaitForWindowExposed(menu) ? menu : nullptr;
+}
+
+// Puts `text` into the focused field by `entry`, and says whether that road
+// could be taken. Typing, Ctrl+V, an input method's commit and the context
+// menu's Paste put it in place of the selection, or at the cursor; the
+// middle button pastes the selection clipboard, and a drop lets the text go,
+// past the end of the field's text.
+inline bool putText(QLineEdit *field, Entry entry, const QString &text)
+{
+    switch (entry) {
+    case Entry::Type:
+        typeText(field, text);
+        return true;
+    case Entry::Paste:
+        QGuiApplication::clipboard()->setText(text);
+        pressControl(field, Qt::Key_V);
+        return true;
+    case Entry::InputMethod: {
+        // What an input method sends once the user has composed the text.
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QApplication::sendEvent(field, &commit);
+        return true;
+    }
+    case Entry::MiddleButton:
+        QGuiApplication::clipboard()->setText(text, QClipboard::Selection);
+        QTest::mouseClick(field, Qt::MiddleButton, {}, pastTheText(field));
+        return true;
+    case Entry::ContextMenu: {
+        QGuiApplication::clipboard()->setText(text);
+        QMenu *menu = openContextMenu(field);
+        if (!menu)
+            return false;
+        QAction *paste = menu->findChild<QAction *>(QStringLiteral("edit-paste"));
+        if (!paste || !paste->isEnabled())
+            return false;
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(paste).center());
+        return !QApplication::activePopupWidget();
+    }
+    case Entry::Drop: {
+        // What the window system hands the widget under the mouse as text
+        // dragged from elsewhere comes over it and is let go.
+        QMimeData data;
+        data.setText(text);
+        QDragEnterEvent enter(pastTheText(field), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(field, &enter);
+        QDragMoveEvent move(pastTheText(field), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(field, &move);
+        QDropEvent drop(pastTheText(field), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(field, &drop);
+        return drop.isAccepted();
+    }
+    }
+    return false;
 }
 
 // Replaces the whole text of a focused edit field by typing.
@@ -547,3 +595,5 @@ inline QStringList childProcessStates()
 }
 
 } // namespace guitest
+
+Q_DECLARE_METATYPE(guitest::Entry)

@@ -1,7 +1,8 @@
-// GUI tests of the phrase field (the phrase field) and of how the two displays take
-// the phrase: the typing limit of 10 characters against typing, pasting and
-// replacing a selection, the longer initial phrase, the displays' sizes, and
-// phrases made of accelerator marks.
+// GUI tests of the phrase field and of how the two displays take the phrase:
+// the typing limit of 10 characters against every road text comes in by
+// (typing, Ctrl+V, an input method, the middle button, the context menu's
+// Paste, a drop) and against replacing a selection, the longer initial
+// phrase, the displays' sizes, and phrases made of accelerator marks.
 
 #include "guitest.h"
 
@@ -9,7 +10,6 @@
 #include "platform/label.h"
 #include "platform/limitedlineedit.h"
 
-#include <QClipboard>
 #include <QFontMetrics>
 
 using namespace guitest;
@@ -68,20 +68,35 @@ void PhraseFieldTest::limitHolds_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("selectionStart");
     QTest::addColumn<int>("selectionLength"); // 0: the cursor at the end
-    QTest::addColumn<bool>("paste");
+    QTest::addColumn<Entry>("entry");
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("result");
 
+    const Entry type = Entry::Type;
+    const Entry paste = Entry::Paste;
     const QString emoji = QStringLiteral("😀");
-    QTest::newRow("typing stops at the limit") << "" << 0 << 0 << false << "abcdefghijkl" << "abcdefghij";
-    QTest::newRow("paste is cut at the limit") << "abc" << 0 << 0 << true << "0123456789" << "abc0123456";
-    QTest::newRow("paste keeps a surrogate pair whole") << "abcdefgh" << 0 << 0 << true << QString("x" + emoji) << "abcdefghx";
-    QTest::newRow("paste drops a pair that does not fit") << "abcdefghi" << 0 << 0 << true << emoji << "abcdefghi";
-    QTest::newRow("paste takes a pair that fits") << "abcdefgh" << 0 << 0 << true << emoji << QString("abcdefgh" + emoji);
-    QTest::newRow("typing replaces a selection") << "abcdefghij" << 0 << 10 << false << "xyz" << "xyz";
-    QTest::newRow("paste replaces a selection") << "abcdefghij" << 8 << 2 << true << "12345" << "abcdefgh12";
-    QTest::newRow("paste into a selection of the long phrase") << "Ура спорту!" << 0 << 3 << true << "ABCDE" << "AB спорту!";
-    QTest::newRow("typing over a selection of the long phrase") << "Ура спорту!" << 0 << 3 << false << "XYZ" << "XY спорту!";
+    QTest::newRow("typing stops at the limit") << "" << 0 << 0 << type << "abcdefghijkl" << "abcdefghij";
+    QTest::newRow("paste is cut at the limit") << "abc" << 0 << 0 << paste << "0123456789" << "abc0123456";
+    QTest::newRow("paste keeps a surrogate pair whole") << "abcdefgh" << 0 << 0 << paste << QString("x" + emoji) << "abcdefghx";
+    QTest::newRow("paste drops a pair that does not fit") << "abcdefghi" << 0 << 0 << paste << emoji << "abcdefghi";
+    QTest::newRow("paste takes a pair that fits") << "abcdefgh" << 0 << 0 << paste << emoji << QString("abcdefgh" + emoji);
+    QTest::newRow("typing replaces a selection") << "abcdefghij" << 0 << 10 << type << "xyz" << "xyz";
+    QTest::newRow("paste replaces a selection") << "abcdefghij" << 8 << 2 << paste << "12345" << "abcdefgh12";
+    QTest::newRow("paste into a selection of the long phrase") << "Ура спорту!" << 0 << 3 << paste << "ABCDE" << "AB спорту!";
+    QTest::newRow("typing over a selection of the long phrase") << "Ура спорту!" << 0 << 3 << type << "XYZ" << "XY спорту!";
+
+    // Every road in, with text that fits and text that is too long.
+    const std::pair<Entry, const char *> roads[] = {{type, "typing"},
+                                                    {paste, "Ctrl+V"},
+                                                    {Entry::InputMethod, "input method"},
+                                                    {Entry::MiddleButton, "middle button"},
+                                                    {Entry::ContextMenu, "context menu's Paste"},
+                                                    {Entry::Drop, "drop"}};
+    for (const auto &[entry, road] : roads) {
+        QTest::addRow("%s: fits", road) << "abc" << 0 << 0 << entry << "xyz" << "abcxyz";
+        QTest::addRow("%s: too long", road) << "abc" << 0 << 0 << entry << "0123456789" << "abc0123456";
+        QTest::addRow("%s: long phrase", road) << "Ура спорту!" << 0 << 0 << entry << "x" << "Ура спорту!";
+    }
 }
 
 void PhraseFieldTest::limitHolds()
@@ -89,7 +104,7 @@ void PhraseFieldTest::limitHolds()
     QFETCH(QString, text);
     QFETCH(int, selectionStart);
     QFETCH(int, selectionLength);
-    QFETCH(bool, paste);
+    QFETCH(Entry, entry);
     QFETCH(QString, input);
     QFETCH(QString, result);
     LimitedLineEdit *field = m_windows.trainer->phraseField;
@@ -98,12 +113,7 @@ void PhraseFieldTest::limitHolds()
     field->setText(text);
     if (selectionLength > 0)
         field->setSelection(selectionStart, selectionLength);
-    if (paste) {
-        QGuiApplication::clipboard()->setText(input);
-        pressControl(field, Qt::Key_V);
-    } else {
-        typeText(field, input);
-    }
+    QVERIFY(putText(field, entry, input));
     QCOMPARE(field->text(), result);
 }
 

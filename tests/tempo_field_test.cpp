@@ -1,7 +1,8 @@
-// GUI tests of the tempo field (the tempo field) in the trainer window: stepping by
-// arrow buttons and keys with clamping, the arrows' auto-repeat, the filter on
-// typed characters, unfiltered pasting, the rewrite when the field loses the
-// focus, and what a start makes of unusual tempo texts.
+// GUI tests of the tempo field in the trainer window: stepping by arrow
+// buttons and keys with clamping, the arrows' auto-repeat, the filter on
+// typed characters with its beeps, unfiltered pasting, the rewrite when the
+// focus leaves the field (and not when a popup borrows it), and what a start
+// makes of unusual tempo texts.
 
 #include "guitest.h"
 
@@ -31,6 +32,8 @@ private slots:
     void pastedTextIsNotFiltered();
     void focusOutPullsInOutOfRangeNumbers_data();
     void focusOutPullsInOutOfRangeNumbers();
+    void onlyTheFocusLeavingPullsIn_data();
+    void onlyTheFocusLeavingPullsIn();
     void startReadsTheTempo_data();
     void startReadsTheTempo();
 
@@ -38,18 +41,21 @@ private:
     QToolButton *arrow(Qt::ArrowType direction) const;
 
     std::unique_ptr<Application> m_program;
-
     WindowSet m_windows{};
+    std::unique_ptr<BellCounter> m_bells;
 };
 
 void TempoFieldTest::init()
 {
     m_program = createProgram(m_windows);
     QVERIFY(showTrainer(m_windows.trainer));
+    m_bells = std::make_unique<BellCounter>();
+    QVERIFY2(m_bells->isListening(), "the X server reports no bells: it lacks the XKEYBOARD extension");
 }
 
 void TempoFieldTest::cleanup()
 {
+    m_bells.reset();
     m_program.reset();
 }
 
@@ -156,16 +162,18 @@ void TempoFieldTest::typedCharactersAreFiltered_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("result");
+    QTest::addColumn<int>("beeps");
 
     const QString point = QLocale().decimalPoint();
-    QTest::newRow("digits") << "" << "0123456789" << "0123456789";
-    QTest::newRow("signs") << "" << "+-" << "+-";
-    QTest::newRow("decimal separator") << "1" << point << QString("1" + point);
-    QTest::newRow("Latin letters") << "" << "1e3x" << "13";
-    QTest::newRow("Cyrillic letter") << "" << "2Ж" << "2";
-    QTest::newRow("blank and punctuation") << "" << " 5,$" << (point == u"," ? "5," : "5");
-    QTest::newRow("Enter") << "42" << "\r" << "42";
-    QTest::newRow("Backspace") << "123" << "\b" << "12";
+    QTest::newRow("digits") << "" << "0123456789" << "0123456789" << 0;
+    QTest::newRow("signs") << "" << "+-" << "+-" << 0;
+    QTest::newRow("decimal separator") << "1" << point << QString("1" + point) << 0;
+    QTest::newRow("Latin letters") << "" << "1e3x" << "13" << 2;
+    QTest::newRow("Cyrillic letter") << "" << "2Ж" << "2" << 1;
+    QTest::newRow("blank and punctuation") << "" << " 5,$" << (point == u"," ? "5," : "5") << (point == u"," ? 2 : 3);
+    QTest::newRow("Enter") << "42" << "\r" << "42" << 1;
+    QTest::newRow("Backspace") << "123" << "\b" << "12" << 0;
+    QTest::newRow("Ctrl combinations") << "123" << "\a\x0f" << "123" << 0;
 }
 
 void TempoFieldTest::typedCharactersAreFiltered()
@@ -173,11 +181,14 @@ void TempoFieldTest::typedCharactersAreFiltered()
     QFETCH(QString, text);
     QFETCH(QString, typed);
     QFETCH(QString, result);
+    QFETCH(int, beeps);
 
     m_windows.trainer->tempoField->setText(text);
     m_windows.trainer->tempoField->setFocus();
+    m_bells->takeBells();
     typeText(m_windows.trainer->tempoField, typed);
     QCOMPARE(m_windows.trainer->tempoField->text(), result);
+    QCOMPARE(m_bells->takeBells(), beeps);
     // Enter in the field starts nothing.
     QCOMPARE(m_windows.trainer->startStopButton->text(), QStringLiteral("Старт"));
 }
@@ -226,6 +237,56 @@ void TempoFieldTest::focusOutPullsInOutOfRangeNumbers()
     QTest::keyClick(m_windows.trainer->tempoField, Qt::Key_Tab);
     QVERIFY(m_windows.trainer->phraseField->hasFocus());
     QCOMPARE(m_windows.trainer->tempoField->text(), left);
+}
+
+namespace {
+enum class FocusAway { Tab, ClickOnAnotherField, AnotherWindowActivated, ContextMenu };
+}
+Q_DECLARE_METATYPE(FocusAway)
+
+void TempoFieldTest::onlyTheFocusLeavingPullsIn_data()
+{
+    QTest::addColumn<FocusAway>("away");
+    QTest::addColumn<QString>("left");
+
+    QTest::newRow("Tab") << FocusAway::Tab << "100";
+    QTest::newRow("click on another field") << FocusAway::ClickOnAnotherField << "100";
+    QTest::newRow("another window activated") << FocusAway::AnotherWindowActivated << "100";
+    // The context menu is a popup: it borrows the focus and gives it back.
+    QTest::newRow("context menu") << FocusAway::ContextMenu << "50";
+}
+
+void TempoFieldTest::onlyTheFocusLeavingPullsIn()
+{
+    QFETCH(FocusAway, away);
+    QFETCH(QString, left);
+    SpinEdit *field = m_windows.trainer->tempoField;
+
+    retype(field, QStringLiteral("50"));
+    switch (away) {
+    case FocusAway::Tab:
+        QTest::keyClick(field, Qt::Key_Tab);
+        break;
+    case FocusAway::ClickOnAnotherField:
+        QTest::mouseClick(m_windows.trainer->phraseField, Qt::LeftButton);
+        QVERIFY(m_windows.trainer->phraseField->hasFocus());
+        break;
+    case FocusAway::AnotherWindowActivated:
+        m_windows.help->show();
+        m_windows.help->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_windows.help));
+        break;
+    case FocusAway::ContextMenu: {
+        QMenu *menu = openContextMenu(field);
+        QVERIFY(menu);
+        QCOMPARE(field->text(), left);
+        QTest::keyClick(menu, Qt::Key_Escape);
+        QVERIFY(!QApplication::activePopupWidget());
+        QVERIFY(field->hasFocus());
+        break;
+    }
+    }
+    QCOMPARE(field->text(), left);
 }
 
 void TempoFieldTest::startReadsTheTempo_data()
