@@ -1,7 +1,8 @@
-// Bad input in the trainer window, as a user would try it: odd texts pasted
-// and typed into the tempo and phrase fields, then "Старт". Each row checks
-// what the field holds, the tempo the start uses, and what the two displays
-// hold and how they size and draw themselves, and that stopping works after.
+// Bad input in the trainer window, as a user would try it: odd texts pasted,
+// typed, composed with an input method and dropped into the tempo and phrase
+// fields, then "Старт". Each row checks what the field holds, the beeps it
+// gave, the tempo the start uses, and what the two displays hold and how they
+// size and draw themselves, and that stopping works after.
 
 #include "guitest.h"
 
@@ -11,7 +12,6 @@
 #include "platform/spinedit.h"
 #include "platform/timer.h"
 
-#include <QClipboard>
 #include <QFontMetricsF>
 #include <QLocale>
 
@@ -20,7 +20,6 @@ using namespace guitest;
 namespace {
 
 enum class Field { Tempo, Phrase };
-enum class Entry { Paste, Type };
 
 const QString initialPhrase = QStringLiteral("Ура спорту!");
 
@@ -32,25 +31,23 @@ QLineEdit *fieldOf(const TrainerWindow *trainer, Field field)
 }
 
 // Puts the input into the field as a user would: click into it, select all,
-// then paste over the selection, or delete it and type.
-void enter(QLineEdit *edit, Entry entry, const QString &input)
+// then paste over the selection, or delete it and type, compose or drop the
+// input.
+bool enter(QLineEdit *edit, Entry entry, const QString &input)
 {
     QTest::mouseClick(edit, Qt::LeftButton);
     pressControl(edit, Qt::Key_A);
-    if (entry == Entry::Paste) {
-        QGuiApplication::clipboard()->setText(input);
-        pressControl(edit, Qt::Key_V);
-    } else {
+    if (entry != Entry::Paste)
         typeText(edit, QStringLiteral("\b"));
-        typeText(edit, input);
-    }
+    return putText(edit, entry, input);
 }
 
 // A tempo row: the phrase stays the initial one. `left` is the field's text
-// once the start has taken the focus from it.
-void tempoRow(const char *name, Entry entry, const QString &input, const QString &held, const QString &left, int interval)
+// once the start has taken the focus from it; `beeps` the characters typed
+// or composed that the field refused.
+void tempoRow(const char *name, Entry entry, const QString &input, const QString &held, const QString &left, int interval, int beeps = 0)
 {
-    QTest::newRow(name) << Field::Tempo << entry << input << held << left << interval << initialPhrase;
+    QTest::newRow(name) << Field::Tempo << entry << input << held << left << interval << initialPhrase << beeps;
 }
 
 // A phrase row: the tempo stays 1000. `measured` is the text the displays
@@ -58,13 +55,12 @@ void tempoRow(const char *name, Entry entry, const QString &input, const QString
 // nothing to draw takes the room of one blank.
 void phraseRow(const char *name, Entry entry, const QString &input, const QString &held, const QString &measured)
 {
-    QTest::newRow(name) << Field::Phrase << entry << input << held << QStringLiteral("1000") << 1000 << measured;
+    QTest::newRow(name) << Field::Phrase << entry << input << held << QStringLiteral("1000") << 1000 << measured << 0;
 }
 
 } // namespace
 
 Q_DECLARE_METATYPE(Field)
-Q_DECLARE_METATYPE(Entry)
 
 class BadInputTest : public QObject {
     Q_OBJECT
@@ -78,16 +74,20 @@ private slots:
 private:
     std::unique_ptr<Application> m_program;
     WindowSet m_windows{};
+    std::unique_ptr<BellCounter> m_bells;
 };
 
 void BadInputTest::init()
 {
     m_program = createProgram(m_windows);
     QVERIFY(showTrainer(m_windows.trainer));
+    m_bells = std::make_unique<BellCounter>();
+    QVERIFY2(m_bells->isListening(), "the X server reports no bells: it lacks the XKEYBOARD extension");
 }
 
 void BadInputTest::cleanup()
 {
+    m_bells.reset();
     m_program.reset();
 }
 
@@ -100,20 +100,24 @@ void BadInputTest::startTakesWhatTheFieldsHold_data()
     QTest::addColumn<QString>("left");
     QTest::addColumn<int>("interval");
     QTest::addColumn<QString>("measured");
+    QTest::addColumn<int>("beeps");
 
     const Entry paste = Entry::Paste;
     const Entry type = Entry::Type;
+    const Entry compose = Entry::InputMethod;
+    const Entry drop = Entry::Drop;
     const QString point = QLocale().decimalPoint();
     const QString emoji = QStringLiteral("😀");
     const QString wide = QStringLiteral("ＷＷＷＷＷＷＷＷＷＷ");
 
-    // The tempo field takes any pasted text but only digits, signs and the
-    // decimal separator typed. Text that does not convert starts at 100 and
+    // The tempo field takes any pasted or dropped text but only digits, signs
+    // and the decimal separator typed or composed, with a beep for each other
+    // character. Text that does not convert starts at 100 and
     // stays as it is; a number outside 100 ... 60000 is pulled in as the
     // start takes the focus.
     tempoRow("tempo: empty, pasted", paste, "", "", "", 100);
     tempoRow("tempo: blanks, pasted", paste, "   ", "   ", "   ", 100);
-    tempoRow("tempo: blanks, typed", type, "   ", "", "", 100);
+    tempoRow("tempo: blanks, typed", type, "   ", "", "", 100, 3);
     tempoRow("tempo: blanks before a number", paste, "  2500", "  2500", "  2500", 2500);
     tempoRow("tempo: blank after a number", paste, "2500 ", "2500 ", "2500 ", 100);
     tempoRow("tempo: no-break space before a number", paste, "\u00A02500", "\u00A02500", "\u00A02500", 100);
@@ -121,10 +125,12 @@ void BadInputTest::startTakesWhatTheFieldsHold_data()
     tempoRow("tempo: minus alone", paste, "-", "-", "-", 100);
     tempoRow("tempo: signs, typed", type, "+-", "+-", "+-", 100);
     tempoRow("tempo: dollar alone, pasted", paste, "$", "$", "$", 100);
-    tempoRow("tempo: dollar alone, typed", type, "$", "", "", 100);
+    tempoRow("tempo: dollar alone, typed", type, "$", "", "", 100, 1);
     tempoRow("tempo: 0x alone", paste, "0x", "0x", "0x", 100);
     tempoRow("tempo: hexadecimal in range, pasted", paste, "0x3E8", "0x3E8", "0x3E8", 1000);
-    tempoRow("tempo: hexadecimal in range, typed", type, "0x3E8", "038", "100", 100);
+    tempoRow("tempo: hexadecimal in range, typed", type, "0x3E8", "038", "100", 100, 2);
+    tempoRow("tempo: hexadecimal in range, composed", compose, "0x3E8", "038", "100", 100, 2);
+    tempoRow("tempo: hexadecimal in range, dropped", drop, "0x3E8", "0x3E8", "0x3E8", 1000);
     tempoRow("tempo: hexadecimal with leading zeros", paste, "$00000000000001F4", "$00000000000001F4", "$00000000000001F4", 500);
     tempoRow("tempo: 8 hexadecimal digits, top bit set", paste, "$80000000", "$80000000", "100", 100);
     tempoRow("tempo: 8 hexadecimal digits, all set", paste, "0XFFFFFFFF", "0XFFFFFFFF", "100", 100);
@@ -137,11 +143,13 @@ void BadInputTest::startTakesWhatTheFieldsHold_data()
     tempoRow("tempo: decimal separator, typed", type, "1" + point + "5", "1" + point + "5", "1" + point + "5", 100);
     tempoRow("tempo: decimal separator, pasted", paste, "60000,0", "60000,0", "60000,0", 100);
     tempoRow("tempo: Arabic-Indic digits, pasted", paste, "٢٥٠٠", "٢٥٠٠", "٢٥٠٠", 100);
-    tempoRow("tempo: Arabic-Indic digits, typed", type, "٢٥٠٠", "", "", 100);
+    tempoRow("tempo: Arabic-Indic digits, typed", type, "٢٥٠٠", "", "", 100, 4);
     tempoRow("tempo: full-width digits, pasted", paste, "２５００", "２５００", "２５００", 100);
-    tempoRow("tempo: full-width digits, typed", type, "２５００", "", "", 100);
+    tempoRow("tempo: full-width digits, typed", type, "２５００", "", "", 100, 4);
+    tempoRow("tempo: full-width digits, composed", compose, "２５００", "", "", 100, 4);
+    tempoRow("tempo: full-width digits, dropped", drop, "２５００", "２５００", "２５００", 100);
     tempoRow("tempo: mathematical digits, pasted", paste, "𝟐𝟓𝟎𝟎", "𝟐𝟓𝟎𝟎", "𝟐𝟓𝟎𝟎", 100);
-    tempoRow("tempo: mathematical digits, typed", type, "𝟐𝟓𝟎𝟎", "", "", 100);
+    tempoRow("tempo: mathematical digits, typed", type, "𝟐𝟓𝟎𝟎", "", "", 100, 4);
     tempoRow("tempo: control characters, pasted", paste, "\t2500\a", "\t2500\a", "\t2500\a", 100);
     tempoRow("tempo: control characters, typed", type, "25\a0\x0f" "0", "2500", "2500", 2500);
     tempoRow("tempo: 10 000 digits", paste, QString(10000, u'7'), QString(10000, u'7'), QString(10000, u'7'), 100);
@@ -151,12 +159,16 @@ void BadInputTest::startTakesWhatTheFieldsHold_data()
     tempoRow("tempo: right-to-left text", paste, "אבג", "אבג", "אבג", 100);
     tempoRow("tempo: combining marks", paste, "25\u03030\u03030", "25\u03030\u03030", "25\u03030\u03030", 100);
     tempoRow("tempo: emoji, pasted", paste, "2500" + emoji, "2500" + emoji, "2500" + emoji, 100);
-    tempoRow("tempo: emoji, typed", type, "25" + emoji + "00", "2500", "2500", 2500);
+    tempoRow("tempo: emoji, typed", type, "25" + emoji + "00", "2500", "2500", 2500, 1);
+    tempoRow("tempo: emoji, composed", compose, "25" + emoji + "00", "2500", "2500", 2500, 1);
+    tempoRow("tempo: digits, composed", compose, "2500", "2500", "2500", 2500);
+    tempoRow("tempo: letters and blanks, dropped", drop, " 1e3 Ж", " 1e3 Ж", " 1e3 Ж", 100);
+    tempoRow("tempo: number above the range, dropped", drop, "70000", "70000", "60000", 60000);
     tempoRow("tempo: lone ampersand", paste, "&", "&", "&", 100);
     tempoRow("tempo: ten wide characters", paste, wide, wide, wide, 100);
 
-    // The phrase field takes at most 10 UTF-16 units, typed or pasted,
-    // without splitting a surrogate pair; the displays take it as it is.
+    // The phrase field takes at most 10 UTF-16 units, whatever road they come
+    // by, without splitting a surrogate pair; the displays take it as it is.
     phraseRow("phrase: empty, pasted", paste, "", "", " ");
     phraseRow("phrase: blanks", paste, QString(12, u' '), QString(10, u' '), QString(10, u' '));
     phraseRow("phrase: signs alone", type, "+-", "+-", "+-");
@@ -167,6 +179,8 @@ void BadInputTest::startTakesWhatTheFieldsHold_data()
     phraseRow("phrase: decimal separator", type, "1,5" + point, "1,5" + point, "1,5" + point);
     phraseRow("phrase: Arabic-Indic digits", paste, "٠١٢٣٤٥٦٧٨٩٠", "٠١٢٣٤٥٦٧٨٩", "٠١٢٣٤٥٦٧٨٩");
     phraseRow("phrase: full-width digits", type, "０１２３４５６７８９０", "０１２３４５６７８９", "０１２３４５６７８９");
+    phraseRow("phrase: full-width digits, composed", compose, "０１２３４５６７８９０", "０１２３４５６７８９", "０１２３４５６７８９");
+    phraseRow("phrase: Japanese, composed", compose, "ひらがなカタカナ漢字です", "ひらがなカタカナ漢字", "ひらがなカタカナ漢字");
     phraseRow("phrase: control characters, pasted", paste, "a\tb\ac", "a\tb\ac", "a\tb\ac");
     phraseRow("phrase: control characters, typed", type, "a\ab\x0f" "c", "abc", "abc");
     phraseRow("phrase: 10 000 characters", paste, QString(10000, u'Ж'), QString(10, u'Ж'), QString(10, u'Ж'));
@@ -178,6 +192,8 @@ void BadInputTest::startTakesWhatTheFieldsHold_data()
     phraseRow("phrase: emoji, pasted", paste, emoji.repeated(6), emoji.repeated(5), emoji.repeated(5));
     phraseRow("phrase: emoji, pasted after a letter", paste, "x" + emoji.repeated(5), "x" + emoji.repeated(4), "x" + emoji.repeated(4));
     phraseRow("phrase: emoji, typed", type, emoji.repeated(6), emoji.repeated(5), emoji.repeated(5));
+    phraseRow("phrase: emoji, dropped", drop, emoji.repeated(6), emoji.repeated(5), emoji.repeated(5));
+    phraseRow("phrase: ten wide characters, dropped", drop, wide + "Ｗ", wide, wide);
     phraseRow("phrase: emoji that does not fit, typed", type, "abcdefghi" + emoji, "abcdefghi", "abcdefghi");
     phraseRow("phrase: characters outside the BMP", paste, "𠀀𝔸\U0001F3C3", "𠀀𝔸\U0001F3C3", "𠀀𝔸\U0001F3C3");
     phraseRow("phrase: lone ampersand, pasted", paste, "&", "&", " ");
@@ -197,9 +213,14 @@ void BadInputTest::startTakesWhatTheFieldsHold()
     QFETCH(QString, left);
     QFETCH(int, interval);
     QFETCH(QString, measured);
+    QFETCH(int, beeps);
+    const QString missingFont = missingFontMessage(measured);
+    QVERIFY2(missingFont.isEmpty(), qPrintable(missingFont));
 
-    enter(fieldOf(m_windows.trainer, field), entry, input);
+    m_bells->takeBells();
+    QVERIFY(enter(fieldOf(m_windows.trainer, field), entry, input));
     QCOMPARE(fieldOf(m_windows.trainer, field)->text(), held);
+    QCOMPARE(m_bells->takeBells(), beeps);
     const QString phrase = field == Field::Phrase ? held : initialPhrase;
     const QPoint smallAt = m_windows.trainer->smallDisplay->pos();
     const QPoint largeAt = m_windows.trainer->largeDisplay->pos();

@@ -187,6 +187,9 @@ void PackageTest::controlDataNamesTheDependencies_data()
                                               QStringLiteral("libxcb1"), QStringLiteral("libc6 (>=")};
     QTest::newRow("fonts") << QStringLiteral("Depends") << QStringList{QStringLiteral("fonts-liberation")};
     QTest::newRow("link opener") << QStringLiteral("Recommends") << QStringList{QStringLiteral("xdg-utils")};
+    QTest::newRow("fonts of other scripts") << QStringLiteral("Recommends")
+                                            << QStringList{QStringLiteral("fonts-dejavu-core"), QStringLiteral("fonts-wqy-microhei"),
+                                                           QStringLiteral("fonts-lohit-deva")};
 }
 
 void PackageTest::controlDataNamesTheDependencies()

@@ -2,7 +2,8 @@
 // the typing limit of 10 characters against every road text comes in by
 // (typing, Ctrl+V, an input method, the middle button, the context menu's
 // Paste, a drop) and against replacing a selection, the longer initial
-// phrase, the displays' sizes, and phrases made of accelerator marks.
+// phrase, the displays' sizes, phrases made of accelerator marks, and
+// phrases in the scripts whose fonts the set-up installs.
 
 #include "guitest.h"
 
@@ -26,6 +27,8 @@ private slots:
     void displaysMeasureTheDefaultPhrase();
     void displaysOfMarkedPhrases_data();
     void displaysOfMarkedPhrases();
+    void displaysDrawEveryScript_data();
+    void displaysDrawEveryScript();
 
 private:
     std::unique_ptr<Application> m_program;
@@ -164,6 +167,47 @@ void PhraseFieldTest::displaysOfMarkedPhrases()
         const QImage picture = display->grab().toImage();
         QVERIFY(countPixels(picture, picture.rect(), isDisplayGreen) > 0);
         QCOMPARE(countPixels(picture, picture.rect(), isDisplayRed) > 0, drawn);
+    }
+    QTest::mouseClick(m_windows.trainer->startStopButton, Qt::LeftButton);
+}
+
+void PhraseFieldTest::displaysDrawEveryScript_data()
+{
+    QTest::addColumn<QString>("phrase");
+
+    QTest::newRow("Cyrillic") << "Приветище!";
+    QTest::newRow("Chinese") << "中文汉字你好世界";
+    QTest::newRow("Japanese") << "ひらがなカタカナ漢字";
+    QTest::newRow("full-width forms") << "ＡＢＣ１２３！";
+    QTest::newRow("Greek") << "Καλημέρα";
+    QTest::newRow("Arabic") << "مرحبابكم";
+    QTest::newRow("Hebrew") << "שלוםעולם";
+    QTest::newRow("Devanagari") << "नमस्तेभारत";
+}
+
+void PhraseFieldTest::displaysDrawEveryScript()
+{
+    QFETCH(QString, phrase);
+    const QString missingFont = missingFontMessage(phrase);
+    QVERIFY2(missingFont.isEmpty(), qPrintable(missingFont));
+
+    retype(m_windows.trainer->phraseField, phrase);
+    QCOMPARE(m_windows.trainer->phraseField->text(), phrase);
+    QTest::mouseClick(m_windows.trainer->startStopButton, Qt::LeftButton);
+    for (Label *display : {m_windows.trainer->smallDisplay, m_windows.trainer->largeDisplay}) {
+        QCOMPARE(display->text(), phrase);
+        // Every glyph is a real one of the font that draws it: not the
+        // missing-glyph box (glyph 0), and not blank.
+        QStringList families;
+        for (const ShapedGlyph &glyph : shapedGlyphs(display->font(), phrase)) {
+            QVERIFY2(glyph.index != 0, qPrintable(QStringLiteral("a missing-glyph box from %1").arg(glyph.font.familyName())));
+            QVERIFY2(!glyph.font.pathForGlyph(glyph.index).isEmpty(), qPrintable(QStringLiteral("a blank glyph from %1").arg(glyph.font.familyName())));
+            if (!families.contains(glyph.font.familyName()))
+                families.append(glyph.font.familyName());
+        }
+        qInfo("%d px: drawn with %s", display->font().pixelSize(), qPrintable(families.join(QStringLiteral(", "))));
+        const QImage picture = display->grab().toImage();
+        QVERIFY(countPixels(picture, picture.rect(), isDisplayRed) > 0);
     }
     QTest::mouseClick(m_windows.trainer->startStopButton, Qt::LeftButton);
 }
