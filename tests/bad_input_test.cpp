@@ -82,7 +82,7 @@ void BadInputTest::init()
     m_program = createProgram(m_windows);
     QVERIFY(showTrainer(m_windows.trainer));
     m_bells = std::make_unique<BellCounter>();
-    QVERIFY2(m_bells->isListening(), "the X server reports no bells: it lacks the XKEYBOARD extension");
+    QVERIFY2(m_bells->isListening(), BellCounter::NotListening);
 }
 
 void BadInputTest::cleanup()

@@ -71,7 +71,7 @@ void EditKeysTest::init()
     m_desktop = std::make_unique<OutsideClient>();
     QVERIFY(m_desktop->isConnected());
     m_bells = std::make_unique<BellCounter>();
-    QVERIFY2(m_bells->isListening(), "the X server reports no bells: it lacks the XKEYBOARD extension");
+    QVERIFY2(m_bells->isListening(), BellCounter::NotListening);
 }
 
 void EditKeysTest::cleanup()

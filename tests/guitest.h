@@ -530,6 +530,7 @@ public:
     // False when the X server cannot report bells (it lacks the keyboard
     // extension), so that a count of none would mean nothing.
     bool isListening() const { return m_listening; }
+    static constexpr const char *NotListening = "the X server reports no bells: it lacks the XKEYBOARD extension (Debian package xvfb)";
 
     // The bells rung since the last call, this program's up to now included.
     int takeBells()
