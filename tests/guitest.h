@@ -149,6 +149,15 @@ inline void typeText(QWidget *widget, const QString &text)
 }
 
 
+// Commits `text` to the widget as an input method does once the user has
+// composed it.
+inline void commitInputMethodText(QWidget *widget, const QString &text)
+{
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QApplication::sendEvent(widget, &commit);
+}
+
 // The roads by which text gets into an edit field.
 enum class Entry { Type, Paste, InputMethod, MiddleButton, ContextMenu, Drop };
 
@@ -185,13 +194,9 @@ inline bool putText(QLineEdit *field, Entry entry, const QString &text)
         QGuiApplication::clipboard()->setText(text);
         pressControl(field, Qt::Key_V);
         return true;
-    case Entry::InputMethod: {
-        // What an input method sends once the user has composed the text.
-        QInputMethodEvent commit;
-        commit.setCommitString(text);
-        QApplication::sendEvent(field, &commit);
+    case Entry::InputMethod:
+        commitInputMethodText(field, text);
         return true;
-    }
     case Entry::MiddleButton:
         QGuiApplication::clipboard()->setText(text, QClipboard::Selection);
         QTest::mouseClick(field, Qt::MiddleButton, {}, pastTheText(field));

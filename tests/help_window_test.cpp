@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QInputMethodEvent>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
@@ -169,11 +168,7 @@ void HelpWindowTest::textCannotBeChanged_data()
     QTest::addColumn<MemoAction>("action");
 
     QTest::newRow("typing") << MemoAction([](Memo *memo) { guitest::typeText(memo, QStringLiteral("xyz жэ")); });
-    QTest::newRow("input method") << MemoAction([](Memo *memo) {
-        QInputMethodEvent commit;
-        commit.setCommitString(QStringLiteral("ж"));
-        QApplication::sendEvent(memo, &commit);
-    });
+    QTest::newRow("input method") << MemoAction([](Memo *memo) { guitest::commitInputMethodText(memo, QStringLiteral("ж")); });
     QTest::newRow("Backspace") << MemoAction([](Memo *memo) { QTest::keyClick(memo, Qt::Key_Backspace); });
     QTest::newRow("Delete") << MemoAction([](Memo *memo) { QTest::keyClick(memo, Qt::Key_Delete); });
     QTest::newRow("Ctrl+V") << MemoAction([](Memo *memo) { guitest::pressControl(memo, Qt::Key_V); });
