@@ -164,10 +164,15 @@ void WaylandTest::closingTheTrainerEndsTheLoopWithZero()
     bool timedOut = false;
     const WindowGuards guards(m_windows);
     QTimer::singleShot(0, [this] { QTest::mouseClick(m_windows.trainer->exitButton, Qt::LeftButton); });
-    QTimer::singleShot(10000, [&timedOut] {
+    // The safety net goes with this function, so that it cannot fire into a
+    // later one.
+    QTimer safety;
+    safety.setSingleShot(true);
+    connect(&safety, &QTimer::timeout, this, [&timedOut] {
         timedOut = true;
         QCoreApplication::quit();
     });
+    safety.start(10000);
     QCOMPARE(m_program->run(), 0);
     QVERIFY(!timedOut);
     QVERIFY(guards.allDestroyed());
