@@ -28,8 +28,9 @@ void Form::setOuterGeometry(const QRect &outer)
         setGeometry(outer - *s_frame);
         m_outerSizePending = false;
     } else {
-        // Until the frame is known, place the frame's corner and correct the
-        // size once the window manager has told the frame's width.
+        // Until the frame is known, place the frame's corner and size the
+        // window again once the window manager has framed it. Resizing alone
+        // then would not do: the window would not keep its place.
         move(outer.topLeft());
         resize(outer.size());
         m_outerSizePending = true;
@@ -59,8 +60,7 @@ void Form::fitOuterSize()
     if (margins.isNull())
         return; // The window manager has not framed the window yet.
     s_frame = margins;
-    m_outerSizePending = false;
-    resize(m_outer.size().shrunkBy(margins));
+    setOuterGeometry(m_outer);
 }
 
 void Form::showInFront()

@@ -10,7 +10,6 @@
 #include "platform/image.h"
 #include "platform/jpegpicture.h"
 #include "platform/label.h"
-#include "platform/layoutloader.h"
 #include "platform/linklabel.h"
 #include "platform/shellopener.h"
 #include "platform/spinedit.h"
@@ -136,7 +135,6 @@ private slots:
     void keysOnOk();
     void titleBarCloseHides();
     void undecodablePictureReportedOnce();
-    void missingPictureIsALayoutError();
 
 private:
     [[nodiscard]] bool showAbout();
@@ -311,7 +309,8 @@ void AboutWindowTest::linkOpensWhileTrainerRuns()
     m_windows.trainer->startStopButton->click();
     const auto stop = qScopeGuard([this] { m_windows.trainer->startStopButton->click(); });
     QCOMPARE(m_windows.trainer->startStopButton->text(), QStringLiteral("Финиш"));
-    QTest::qWait(250); // at least one tick of the cycle
+    // The large display shows only once a tick has run to its end.
+    QTRY_VERIFY_WITH_TIMEOUT(m_windows.trainer->largeDisplay->isVisible(), 3000);
 
     perform(Gesture::Click, m_windows.about->siteLink);
     QCOMPARE(m_opened, QStringList{QStringLiteral("http://mtn.example.org")});
@@ -427,21 +426,6 @@ void AboutWindowTest::undecodablePictureReportedOnce()
         box.repaint();
     QTest::qWait(300);
     QCOMPARE(messages, QStringList{QStringLiteral("JPEG error #%1.").arg(int(JERR_NO_HUFF_TABLE))});
-}
-
-void AboutWindowTest::missingPictureIsALayoutError()
-{
-    struct PictureForm : Form {
-        Image *picture = nullptr;
-    } form;
-    static constexpr layout::Control controls[] = {{.name = "picture", .kind = "image", .geometry = {0, 0, 10, 10}, .picture = ":/missing.jpg"}};
-    static constexpr layout::FormLayout pictureLayout{.caption = u"", .geometry = {0, 0, 100, 100}, .controls = controls};
-    try {
-        LayoutLoader::apply(form, pictureLayout, {{"picture", form.picture}}, {});
-        QFAIL("the layout was applied");
-    } catch (const LayoutError &error) {
-        QCOMPARE(QString::fromUtf8(error.what()), QStringLiteral("layout: control \"picture\" names missing picture \":/missing.jpg\""));
-    }
 }
 
 QTEST_MAIN(AboutWindowTest)

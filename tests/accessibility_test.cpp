@@ -1,6 +1,7 @@
 // What assistive technology is told of our own controls, in process: a label
-// is static text and a link a link, named by the text they show; a field is
-// named by the labels its layout gives it, which must exist and be labels.
+// is static text and a link a link, named by the text they show, and a
+// display tells when its text changes; a field is named by the labels its
+// layout gives it (layout_loader_test checks that they exist and are labels).
 // The whole program's tree, read over AT-SPI, is checked by
 // accessibility_tree.py.
 
@@ -10,9 +11,13 @@
 #include "platform/layoutloader.h"
 #include "platform/linklabel.h"
 #include "platform/limitedlineedit.h"
+#include "trainer/trainerwindow.h"
 
 #include <QAccessible>
 #include <QTest>
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 
 #include <memory>
 
@@ -43,6 +48,42 @@ QAccessibleInterface *interfaceOf(QObject *object)
     return QAccessible::queryAccessibleInterface(object);
 }
 
+// The objects whose accessible name changed, in the order they told it, while
+// a NameChangeLog is alive. Qt passes such news on only while the platform
+// says assistive technology listens, as it does for the log's lifetime.
+class NameChangeLog {
+public:
+    NameChangeLog()
+        : m_platform(QGuiApplicationPrivate::platformIntegration()->accessibility())
+        , m_wasActive(m_platform->isActive())
+    {
+        s_changed.clear();
+        m_platform->setActive(true);
+        m_previous = QAccessible::installUpdateHandler(&NameChangeLog::record);
+    }
+    ~NameChangeLog()
+    {
+        QAccessible::installUpdateHandler(m_previous);
+        m_platform->setActive(m_wasActive);
+    }
+    NameChangeLog(const NameChangeLog &) = delete;
+    NameChangeLog &operator=(const NameChangeLog &) = delete;
+
+    const QList<QObject *> &changed() const { return s_changed; }
+
+private:
+    static void record(QAccessibleEvent *event)
+    {
+        if (event->type() == QAccessible::NameChanged)
+            s_changed.append(event->object());
+    }
+
+    static inline QList<QObject *> s_changed;
+    QPlatformAccessibility *m_platform;
+    bool m_wasActive;
+    QAccessible::UpdateHandler m_previous;
+};
+
 } // namespace
 
 class AccessibilityTest : public QObject {
@@ -54,8 +95,8 @@ private slots:
     void labelsAndLinks();
     void fieldNamedByItsLabels_data();
     void fieldNamedByItsLabels();
-    void labelledByMustNameLabels_data();
-    void labelledByMustNameLabels();
+    void displaysTellTheirNewPhrase_data();
+    void displaysTellTheirNewPhrase();
 
 private:
     std::unique_ptr<Application> m_app;
@@ -130,26 +171,28 @@ void AccessibilityTest::fieldNamedByItsLabels()
     QCOMPARE(interfaceOf(form.link)->relations(QAccessible::Labelled).size(), labelledBy.contains(u"link") ? 1 : 0);
 }
 
-void AccessibilityTest::labelledByMustNameLabels_data()
+void AccessibilityTest::displaysTellTheirNewPhrase_data()
 {
-    QTest::addColumn<QString>("labelledBy");
-    QTest::addColumn<QString>("error");
-    QTest::newRow("unknown control") << QStringLiteral("caption missing")
-                                     << QStringLiteral("layout: control \"field\" is labelled by unknown control \"missing\"");
-    QTest::newRow("not a label") << QStringLiteral("field") << QStringLiteral("layout: control \"field\" is labelled by \"field\", which is no label");
+    QTest::addColumn<QString>("phrase");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("plain phrase") << QStringLiteral("Привет") << QStringLiteral("Привет");
+    QTest::newRow("phrase with a mark") << QStringLiteral("&Шаг") << QStringLiteral("Шаг");
 }
 
-void AccessibilityTest::labelledByMustNameLabels()
+void AccessibilityTest::displaysTellTheirNewPhrase()
 {
-    QFETCH(QString, labelledBy);
-    QFETCH(QString, error);
-    LabelledForm form;
-    const std::string names = labelledBy.toStdString();
-    try {
-        form.apply(u"Фраза", names);
-        QFAIL("the layout was applied");
-    } catch (const LayoutError &thrown) {
-        QCOMPARE(QString::fromUtf8(thrown.what()), error);
+    QFETCH(QString, phrase);
+    QFETCH(QString, name);
+    TrainerWindow trainer;
+    trainer.phraseField->setText(phrase);
+
+    // "Старт" copies the phrase into both displays, which must tell
+    // assistive technology that their names changed.
+    const NameChangeLog log;
+    trainer.startOrStop();
+    for (Label *display : {trainer.smallDisplay, trainer.largeDisplay}) {
+        QCOMPARE(log.changed().count(display), 1);
+        QCOMPARE(interfaceOf(display)->text(QAccessible::Name), name);
     }
 }
 

@@ -332,6 +332,18 @@ public:
 
     xcb_window_t root() const { return xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root; }
 
+    // The windows directly inside `window`, bottom first.
+    std::vector<xcb_window_t> children(xcb_window_t window)
+    {
+        std::vector<xcb_window_t> result;
+        if (xcb_query_tree_reply_t *tree = xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, window), nullptr)) {
+            const xcb_window_t *first = xcb_query_tree_children(tree);
+            result.assign(first, first + xcb_query_tree_children_length(tree));
+            free(tree);
+        }
+        return result;
+    }
+
     // The screen's pixels in `area`, in root coordinates.
     QImage grab(const QRect &area)
     {
@@ -453,7 +465,83 @@ public:
     // Returns once the server has carried out every request sent so far.
     void sync() { free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr)); }
 
+    // From now on, notes what happens to the windows on the desktop: which
+    // frame the window manager puts each window in, and when the frames are
+    // created, mapped and resized.
+    void watchDesktop()
+    {
+        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(m_connection, root(), XCB_CW_EVENT_MASK, &mask);
+        sync();
+    }
+
+    // The outer sizes, border included, that the frame around `window` has
+    // had since it was first mapped, as the desktop watched it: one entry for
+    // the size it was mapped at and one for each change after that. Without
+    // a window manager the window is its own frame.
+    QList<QSize> frameSizesSinceMapped(xcb_window_t window)
+    {
+        sync();
+        while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
+            noteDesktopEvent(event);
+            free(event);
+        }
+        xcb_window_t frame = window;
+        for (const DesktopEvent &seen : m_desktopEvents) {
+            if (seen.type == XCB_REPARENT_NOTIFY && seen.window == window && seen.parent != root())
+                frame = seen.parent;
+        }
+        QList<QSize> sizes;
+        QSize current;
+        bool mapped = false;
+        for (const DesktopEvent &seen : m_desktopEvents) {
+            if (seen.window != frame)
+                continue;
+            if (seen.type == XCB_CREATE_NOTIFY || seen.type == XCB_CONFIGURE_NOTIFY)
+                current = seen.size;
+            mapped = mapped || seen.type == XCB_MAP_NOTIFY;
+            if (mapped && (sizes.empty() || sizes.back() != current))
+                sizes.append(current);
+        }
+        return sizes;
+    }
+
 private:
+    struct DesktopEvent {
+        uint8_t type;
+        xcb_window_t window;
+        xcb_window_t parent;
+        QSize size; // outer, border included
+    };
+
+    void noteDesktopEvent(const xcb_generic_event_t *event)
+    {
+        switch (event->response_type & 0x7f) {
+        case XCB_CREATE_NOTIFY: {
+            const auto *created = reinterpret_cast<const xcb_create_notify_event_t *>(event);
+            const int border = 2 * created->border_width;
+            m_desktopEvents.push_back({XCB_CREATE_NOTIFY, created->window, created->parent, QSize(created->width + border, created->height + border)});
+            break;
+        }
+        case XCB_CONFIGURE_NOTIFY: {
+            const auto *configured = reinterpret_cast<const xcb_configure_notify_event_t *>(event);
+            const int border = 2 * configured->border_width;
+            m_desktopEvents.push_back({XCB_CONFIGURE_NOTIFY, configured->window, XCB_WINDOW_NONE, QSize(configured->width + border, configured->height + border)});
+            break;
+        }
+        case XCB_REPARENT_NOTIFY: {
+            const auto *reparented = reinterpret_cast<const xcb_reparent_notify_event_t *>(event);
+            m_desktopEvents.push_back({XCB_REPARENT_NOTIFY, reparented->window, reparented->parent, {}});
+            break;
+        }
+        case XCB_MAP_NOTIFY:
+            m_desktopEvents.push_back({XCB_MAP_NOTIFY, reinterpret_cast<const xcb_map_notify_event_t *>(event)->window, XCB_WINDOW_NONE, {}});
+            break;
+        default:
+            break;
+        }
+    }
+
     void sendClientMessage(xcb_window_t destination, xcb_window_t window, xcb_atom_t type, std::initializer_list<uint32_t> data)
     {
         xcb_client_message_event_t event{};
@@ -486,6 +574,7 @@ private:
     }
 
     xcb_connection_t *m_connection;
+    std::vector<DesktopEvent> m_desktopEvents;
 };
 
 // Presses a key as the user would, through the X server, with the modifiers

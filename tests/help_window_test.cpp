@@ -77,7 +77,7 @@ private slots:
     void enterAndEscStayInText();
     void okButtonHidesWindow_data();
     void okButtonHidesWindow();
-    void titleBarCloseHidesWindow();
+    void closeHidesWindow();
     void stateSurvivesHideAndShow_data();
     void stateSurvivesHideAndShow();
     void cleanupTestCase();
@@ -286,7 +286,9 @@ void HelpWindowTest::okButtonHidesWindow()
     QVERIFY(m_windows.trainer->isVisible());
 }
 
-void HelpWindowTest::titleBarCloseHidesWindow()
+// The close operation, called directly; the title-bar close button, which
+// asks for it through the window manager, is pressed in window_set_test.
+void HelpWindowTest::closeHidesWindow()
 {
     QVERIFY(showHelp());
     const QPointer<HelpWindow> window = m_windows.help;
@@ -303,7 +305,7 @@ void HelpWindowTest::stateSurvivesHideAndShow_data()
     QTest::addColumn<bool>("byOkButton");
 
     QTest::newRow("ОК") << true;
-    QTest::newRow("title-bar close") << false;
+    QTest::newRow("close()") << false;
 }
 
 void HelpWindowTest::stateSurvivesHideAndShow()

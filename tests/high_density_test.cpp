@@ -2,11 +2,24 @@
 // scaling, against the same windows at 96 dpi. The test starts itself as a
 // second process for each density (with QT_SCALE_FACTOR=2, or with Xft.dpi
 // 192 in the X resources as a desktop sets it); that process shows the three
-// windows and reports where its controls are. The test looks at the screen
-// from outside: every window and control must cover twice its 96-dpi
-// rectangle, text must be twice as large and drawn at the device resolution,
-// the portrait enlarged smoothly, and the trainer window must scroll by twice
-// as many device pixels.
+// windows and says where it put its controls. Everything compared is measured
+// from outside, by this process as another X client, in device pixels:
+//
+// - each window's outer rectangle, from the X server;
+// - the rectangle of each control that draws its own edge (buttons, fields,
+//   the large display's green box, the portrait and the help text), found
+//   on a screenshot near the place the showing process names;
+// - the text of a sample of labels and links, whose rectangles show no edge
+//   and are therefore not measured: the box around the ink on the screen;
+// - whether text and portrait are drawn at the device resolution;
+// - how far the trainer's client area scrolls: the distance the large
+//   display moves on the screen between the two ends of its scroll bars.
+//
+// Every window and measured control must cover twice its 96-dpi rectangle,
+// text must be twice as large and drawn at the device resolution, the
+// portrait enlarged smoothly, and the trainer window must scroll twice as far.
+// Not measured: the small display, which is hidden, and the rectangles of
+// the labels and links beyond their text.
 
 #include "guitest.h"
 
@@ -33,6 +46,12 @@ constexpr char showingVariable[] = "MAYATNITSA_HIGH_DENSITY_SHOWING";
 
 const std::array<const char *, 3> formNames = {"trainer", "about", "help"};
 
+// The controls whose edge is drawn, so that their rectangles can be found on
+// the screen.
+const std::array<const char *, 11> edgedControls = {"trainer.largeDisplay",   "trainer.phraseField", "trainer.tempoField", "trainer.startStopButton",
+                                                    "trainer.aboutButton",    "trainer.helpButton",  "trainer.exitButton", "about.portrait",
+                                                    "about.okButton",         "help.helpText",       "help.okButton"};
+
 Form *formNamed(const WindowSet &windows, const QString &name)
 {
     const std::array<Form *, 3> forms = {windows.trainer, windows.about, windows.help};
@@ -51,18 +70,20 @@ bool bringToFront(Form *form)
 }
 
 // The showing process. It shows the three windows, with the trainer's large
-// display as a tick leaves it, and writes, in device pixels, each control's
-// rectangle relative to its window's client area:
+// display as a tick leaves it, and writes, in device pixels, where it put
+// each control relative to its window's client area, which tells the test
+// where on the screen to look for it:
 //   window <form> <X window id>
 //   control <form>.<control> <x> <y> <width> <height>
 //   shown
 // Then it reads commands, one a line. "front <form>" brings that window to
 // the front, since the windows overlap, and answers "in front". "shrink"
-// makes the trainer's client area 300 x 120 and writes its scroll bars, in
-// device pixels:
-//   scroll <horizontal visible> <horizontal maximum> <vertical visible> <vertical maximum>
-//   done
-// and runs until the trainer window is closed.
+// makes the trainer's client area 300 x 120, with its scroll bars at their
+// start, and writes which bars it shows:
+//   scroll <horizontal visible> <vertical visible>
+//   shrunk
+// "end" moves both bars to their end and answers "at end". Then it runs
+// until the trainer window is closed.
 int showWindowSet()
 {
     WindowSet windows;
@@ -96,29 +117,37 @@ int showWindowSet()
         return 1;
     windows.trainer->resize(300, 120);
     QTest::qWait(300);
-    const qreal ratio = windows.trainer->devicePixelRatio();
-    const auto *scroller = windows.trainer->findChild<QScrollArea *>();
-    const QScrollBar *horizontal = scroller->horizontalScrollBar();
-    const QScrollBar *vertical = scroller->verticalScrollBar();
-    out << "scroll " << int(horizontal->isVisible()) << ' ' << qRound(horizontal->maximum() * ratio) << ' ' << int(vertical->isVisible()) << ' '
-        << qRound(vertical->maximum() * ratio) << '\n'
-        << "done" << Qt::endl;
+    auto *scroller = windows.trainer->findChild<QScrollArea *>();
+    QScrollBar *horizontal = scroller->horizontalScrollBar();
+    QScrollBar *vertical = scroller->verticalScrollBar();
+    out << "scroll " << int(horizontal->isVisible()) << ' ' << int(vertical->isVisible()) << '\n' << "shrunk" << Qt::endl;
+    if (!std::getline(std::cin, command) || command != "end")
+        return 1;
+    horizontal->setValue(horizontal->maximum());
+    vertical->setValue(vertical->maximum());
+    QTest::qWait(300);
+    out << "at end" << Qt::endl;
     return program->run();
 }
 
 // What the test saw of one showing, in device pixels.
 struct Showing {
-    // A window's outer rectangle on the screen; a control's rectangle in its
-    // window's client area. The window manager's frame keeps its size at
-    // every density, so a client area lies a little higher at ratio 2 than
-    // twice its 96-dpi place, but the outer rectangle is twice the layout's.
+    // A window's outer rectangle on the screen; where the showing process put
+    // a control in its window's client area. The window manager's frame
+    // keeps its size at every density, so a client area lies a little higher
+    // at ratio 2 than twice its 96-dpi place, but the outer rectangle is
+    // twice the layout's.
     QHash<QString, QRect> rects;
-    QHash<QString, QPoint> clientOrigins;
+    QHash<QString, QRect> clientAreas; // on the screen
+    // The rectangles of the controls with a drawn edge as found on the
+    // screen, in their window's client area.
+    QHash<QString, QRect> measured;
     // The screen with each window in front.
     QHash<QString, QImage> screens;
-    QList<int> scroll; // horizontal visible, maximum, vertical visible, maximum
+    QList<int> scroll; // horizontal visible, distance, vertical visible, distance
 
-    QRect onScreen(const QString &control) const { return rects.value(control).translated(clientOrigins.value(control.section(u'.', 0, 0))); }
+    QRect clientAreaOf(const QString &control) const { return clientAreas.value(control.section(u'.', 0, 0)); }
+    QRect onScreen(const QString &control) const { return rects.value(control).translated(clientAreaOf(control).topLeft()); }
     QImage screenOf(const QString &control) const { return screens.value(control.section(u'.', 0, 0)); }
 };
 
@@ -203,6 +232,54 @@ double changesInsideBlocks(const QImage &screen, const QRect &area)
     return changes ? double(inside) / changes : 0.0;
 }
 
+// The rectangle of a control whose edge is drawn, found on the screen near
+// `near`: on each side, the outermost line within `margin` pixels of it and
+// inside its window's client area along whose middle half nearly every pixel
+// differs from the window's `face`. A neighbour's text that reaches into the
+// margin fills too little of a line to count. Empty if a side has no such
+// line.
+QRect drawnEdges(const QImage &screen, QRgb face, const QRect &near, int margin, const QRect &clientArea)
+{
+    const auto drawn = [&](QPoint from, QPoint step, int count) {
+        int differing = 0;
+        for (int i = 0; i < count; ++i)
+            differing += screen.pixel(from + i * step) != face ? 1 : 0;
+        return differing * 10 >= count * 9;
+    };
+    const QPoint rowStart(near.left() + near.width() / 4, 0);
+    const QPoint columnStart(0, near.top() + near.height() / 4);
+    const auto columnDrawn = [&](int x) { return drawn(columnStart + QPoint(x, 0), {0, 1}, near.height() / 2); };
+    const auto rowDrawn = [&](int y) { return drawn(rowStart + QPoint(0, y), {1, 0}, near.width() / 2); };
+    int left = std::max(near.left() - margin, clientArea.left());
+    while (left <= near.left() + margin && !columnDrawn(left))
+        ++left;
+    int right = std::min(near.right() + margin, clientArea.right());
+    while (right >= near.right() - margin && !columnDrawn(right))
+        --right;
+    int top = std::max(near.top() - margin, clientArea.top());
+    while (top <= near.top() + margin && !rowDrawn(top))
+        ++top;
+    int bottom = std::min(near.bottom() + margin, clientArea.bottom());
+    while (bottom >= near.bottom() - margin && !rowDrawn(bottom))
+        --bottom;
+    if (left > near.left() + margin || right < near.right() - margin || top > near.top() + margin || bottom < near.bottom() - margin)
+        return {};
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// The box around the pixels of the large display's green inside `area`.
+QRect greenBox(const QImage &screen, const QRect &area)
+{
+    QRect box;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (isDisplayGreen(screen.pixel(x, y)))
+                box |= QRect(x, y, 1, 1);
+        }
+    }
+    return box;
+}
+
 bool within(const QRect &actual, const QRect &expected, int tolerance)
 {
     return std::abs(actual.left() - expected.left()) <= tolerance && std::abs(actual.top() - expected.top()) <= tolerance
@@ -274,7 +351,7 @@ void HighDensityTest::show(const QString &density, const QStringList &environmen
             const std::vector<uint32_t> extents = m_desktop.cardinals(window, "_NET_FRAME_EXTENTS"); // left, right, top, bottom
             QCOMPARE(extents.size(), size_t(4));
             showing.rects.insert(fields.at(1), frame);
-            showing.clientOrigins.insert(fields.at(1), frame.topLeft() + QPoint(int(extents[0]), int(extents[2])));
+            showing.clientAreas.insert(fields.at(1), frame.adjusted(int(extents[0]), int(extents[2]), -int(extents[1]), -int(extents[3])));
             if (fields.at(1) == QStringLiteral("trainer"))
                 trainer = window;
         } else if (fields.front() == QStringLiteral("control")) {
@@ -282,17 +359,45 @@ void HighDensityTest::show(const QString &density, const QStringList &environmen
             showing.rects.insert(fields.at(1), rect);
         }
     }
-    for (const QString &form : {QStringLiteral("trainer"), QStringLiteral("about")}) {
-        process.write(QStringLiteral("front %1\n").arg(form).toUtf8());
-        QVERIFY2(!readUntil(process, QStringLiteral("in front")).isEmpty(), qPrintable(density + QStringLiteral(": cannot bring ") + form + QStringLiteral(" to the front")));
-        showing.screens.insert(form, m_desktop.grab(m_desktop.frameGeometry(m_desktop.root())));
+    // The trainer comes to the front last: it is shrunk and scrolled below.
+    for (const char *form : {"help", "about", "trainer"}) {
+        process.write(QStringLiteral("front %1\n").arg(QString::fromLatin1(form)).toUtf8());
+        QVERIFY2(!readUntil(process, QStringLiteral("in front")).isEmpty(), qPrintable(density + QStringLiteral(": cannot bring %1 to the front").arg(QString::fromLatin1(form))));
+        showing.screens.insert(QString::fromLatin1(form), m_desktop.grab(m_desktop.frameGeometry(m_desktop.root())));
     }
 
+    // The controls with a drawn edge, found on the screen near where the
+    // showing process says it put them. The window's face is the colour of
+    // its client area's top-left corner, which no control covers.
+    for (const char *name : edgedControls) {
+        const QString control = QString::fromLatin1(name);
+        const QRect clientArea = showing.clientAreaOf(control);
+        const QImage screen = showing.screenOf(control);
+        const QRect near = showing.onScreen(control);
+        const QRect found = drawnEdges(screen, screen.pixel(clientArea.topLeft()), near, 6, clientArea);
+        QVERIFY2(!found.isEmpty(), qPrintable(QStringLiteral("%1: no drawn edge of %2 on the screen near %3,%4").arg(density, control).arg(near.x()).arg(near.y())));
+        showing.measured.insert(control, found.translated(-clientArea.topLeft()));
+    }
+
+    // How far the trainer's client area scrolls, shrunk to 300 x 120: the
+    // large display's green box shows its top-left corner while the bars
+    // are at their start and its bottom-right corner once they are at their
+    // end; the box's own size is known from the window at full size.
     process.write("shrink\n");
-    const QStringList scroll = readUntil(process, QStringLiteral("done"));
+    const QStringList scroll = readUntil(process, QStringLiteral("shrunk"));
     QVERIFY2(!scroll.isEmpty(), qPrintable(density + QStringLiteral(": no scroll bars reported")));
-    for (const QString &field : scroll.front().split(u' ').mid(1))
-        showing.scroll.append(field.toInt());
+    const std::vector<uint32_t> extents = m_desktop.cardinals(trainer, "_NET_FRAME_EXTENTS"); // left, right, top, bottom
+    QCOMPARE(extents.size(), size_t(4));
+    const QRect trainerClient = m_desktop.frameGeometry(trainer).adjusted(int(extents[0]), int(extents[2]), -int(extents[1]), -int(extents[3]));
+    const QRect atStart = greenBox(m_desktop.grab(m_desktop.frameGeometry(m_desktop.root())), trainerClient);
+    process.write("end\n");
+    QVERIFY2(!readUntil(process, QStringLiteral("at end")).isEmpty(), qPrintable(density + QStringLiteral(": the bars did not move to their end")));
+    const QRect atEnd = greenBox(m_desktop.grab(m_desktop.frameGeometry(m_desktop.root())), trainerClient);
+    const QRect display = showing.measured.value(QStringLiteral("trainer.largeDisplay"));
+    QVERIFY2(!atStart.isEmpty() && !atEnd.isEmpty(), qPrintable(density + QStringLiteral(": the large display is not on the screen of the shrunk window")));
+    const QStringList shown = scroll.front().split(u' ');
+    showing.scroll = {shown.value(1).toInt(), atStart.left() + display.width() - 1 - atEnd.right(), shown.value(2).toInt(),
+                      atStart.top() + display.height() - 1 - atEnd.bottom()};
 
     m_desktop.closeWindow(trainer);
     QVERIFY(process.waitForFinished(10000));
@@ -314,14 +419,21 @@ void HighDensityTest::windowsAndControlsAreTwiceTheirSize_data()
 void HighDensityTest::windowsAndControlsAreTwiceTheirSize()
 {
     QFETCH(QString, density);
-    const Showing &plain = m_showings.value(QStringLiteral("96 dpi"));
-    const Showing &dense = m_showings.value(density);
-    QVERIFY(plain.rects.size() > 20);
-    QCOMPARE(dense.rects.size(), plain.rects.size());
+    // The windows' outer rectangles and the controls' measured ones.
+    const auto compared = [](const Showing &showing) {
+        QHash<QString, QRect> rects = showing.measured;
+        for (const char *form : formNames)
+            rects.insert(QString::fromLatin1(form), showing.rects.value(QString::fromLatin1(form)));
+        return rects;
+    };
+    const QHash<QString, QRect> plain = compared(m_showings.value(QStringLiteral("96 dpi")));
+    const QHash<QString, QRect> dense = compared(m_showings.value(density));
+    QCOMPARE(plain.size(), qsizetype(formNames.size() + edgedControls.size()));
+    QCOMPARE(dense.size(), plain.size());
     int largest = 0;
-    for (auto it = plain.rects.cbegin(); it != plain.rects.cend(); ++it) {
+    for (auto it = plain.cbegin(); it != plain.cend(); ++it) {
         const QRect expected = doubled(it.value());
-        const QRect actual = dense.rects.value(it.key());
+        const QRect actual = dense.value(it.key());
         QVERIFY2(within(actual, expected, 2), qPrintable(QStringLiteral("%1 covers %2,%3 %4x%5, not twice %6,%7 %8x%9")
                                                               .arg(it.key())
                                                               .arg(actual.x())
@@ -336,8 +448,8 @@ void HighDensityTest::windowsAndControlsAreTwiceTheirSize()
                                      actual.height() - expected.height()})
             largest = std::max(largest, std::abs(difference));
     }
-    qInfo() << density << ":" << plain.rects.size() << "rectangles, largest difference from twice the 96-dpi rectangle" << largest << "px;"
-            << "trainer window" << dense.rects.value(QStringLiteral("trainer")) << "at 96 dpi" << plain.rects.value(QStringLiteral("trainer"));
+    qInfo() << density << ":" << plain.size() << "rectangles, largest difference from twice the 96-dpi rectangle" << largest << "px;"
+            << "trainer window" << dense.value(QStringLiteral("trainer")) << "at 96 dpi" << plain.value(QStringLiteral("trainer"));
 }
 
 void HighDensityTest::textIsTwiceAsLarge_data()
@@ -403,10 +515,12 @@ void HighDensityTest::trainerScrollsByTwiceAsMuch()
     const QList<int> dense = m_showings.value(density).scroll;
     QCOMPARE(plain.size(), 4);
     QCOMPARE(dense.size(), 4);
-    qInfo() << "scroll bars (horizontal shown, range, vertical shown, range) at 96 dpi" << plain << "at ratio 2" << dense;
-    // The large display reaches past both edges of the shrunk window.
+    qInfo() << "scroll bars (horizontal shown, distance scrolled, vertical shown, distance scrolled) at 96 dpi" << plain << "at ratio 2" << dense;
+    // The large display reaches past both edges of the shrunk window, which
+    // scrolls both ways.
     QCOMPARE(plain[0], 1);
     QCOMPARE(plain[2], 1);
+    QVERIFY(plain[1] > 0 && plain[3] > 0);
     QCOMPARE(dense[0], plain[0]);
     QCOMPARE(dense[2], plain[2]);
     QVERIFY(std::abs(dense[1] - 2 * plain[1]) <= 2);

@@ -24,6 +24,18 @@ visible_count() {
     xdotool search --onlyvisible --pid "$pid" --name 'Маятница' 2>/dev/null | wc -l
 }
 
+# Waits up to five seconds for COUNT windows of the program to be visible, and
+# ends the check with MESSAGE if they do not come to that.
+expect_visible() {
+    for _ in $(seq 50); do
+        [ "$(visible_count)" -eq "$1" ] && return 0
+        sleep 0.1
+    done
+    echo "leak_check: $2 ($(visible_count) windows visible, not $1)" >&2
+    kill "$pid"
+    exit 1
+}
+
 trainer=$(window_named 'Маятница')
 # The trainer window's client area starts at (26, 132) under openbox's frame;
 # the buttons lie at the layout's positions within it.
@@ -31,15 +43,14 @@ click_in_trainer() {
     xdotool windowactivate --sync "$trainer" mousemove --window "$trainer" "$1" "$2" click 1
 }
 
+expect_visible 1 "the trainer window is not the only one shown at the start"
 click_in_trainer 400 20 # "О программе"
-for _ in $(seq 50); do [ "$(visible_count)" -ge 2 ] && break; sleep 0.1; done
-[ "$(visible_count)" -ge 2 ] || { echo "leak_check: the about window did not show" >&2; kill "$pid"; exit 1; }
+expect_visible 2 "the about window did not show"
 xdotool key --clearmodifiers Return # "ОК" has the focus
-for _ in $(seq 50); do [ "$(visible_count)" -eq 1 ] && break; sleep 0.1; done
+expect_visible 1 "the about window did not hide"
 
 click_in_trainer 484 20 # "Справка"
-for _ in $(seq 50); do [ "$(visible_count)" -ge 2 ] && break; sleep 0.1; done
-[ "$(visible_count)" -ge 2 ] || { echo "leak_check: the help window did not show" >&2; kill "$pid"; exit 1; }
+expect_visible 2 "the help window did not show"
 
 # Ending the program with the help window still open takes it along.
 xdotool windowactivate --sync "$trainer" key --clearmodifiers alt+F4

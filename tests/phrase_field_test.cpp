@@ -159,11 +159,11 @@ void PhraseFieldTest::displaysOfMarkedPhrases()
     QTest::mouseClick(m_windows.trainer->startStopButton, Qt::LeftButton);
     QCOMPARE(m_windows.trainer->phraseField->text(), phrase);
     for (Label *display : {m_windows.trainer->smallDisplay, m_windows.trainer->largeDisplay}) {
-        // The display takes the room its shown text would take on its own.
-        Label plain(nullptr);
-        plain.setLabelFont(display->font(), Qt::red);
-        plain.setText(QString(measured).replace(u'&', QStringLiteral("&&")));
-        QCOMPARE(display->size(), plain.size());
+        // The display takes the room of its shown text in its font, one line high.
+        const QFontMetricsF metrics(display->font());
+        QVERIFY2(std::abs(display->width() - metrics.horizontalAdvance(measured)) <= 1,
+                 qPrintable(QStringLiteral("%1 wide, text %2").arg(display->width()).arg(metrics.horizontalAdvance(measured))));
+        QVERIFY2(std::abs(display->height() - metrics.height()) <= 1, qPrintable(QStringLiteral("%1 high").arg(display->height())));
         const QImage picture = display->grab().toImage();
         QVERIFY(countPixels(picture, picture.rect(), isDisplayGreen) > 0);
         QCOMPARE(countPixels(picture, picture.rect(), isDisplayRed) > 0, drawn);

@@ -128,33 +128,41 @@ void TempoFieldTest::arrowStepsOnReleaseOverIt()
 
 void TempoFieldTest::heldArrowRepeats()
 {
+    // Only the order and the number of the steps are checked here, with
+    // bounds that a stalled machine cannot break; how soon and how often the
+    // arrow repeats is timed by bench/tempo_arrow_bench.
     QToolButton *up = arrow(Qt::UpArrow);
     std::vector<Clock::time_point> steps;
-    connect(m_windows.trainer->tempoField, &QLineEdit::textChanged, this, [&steps] { steps.push_back(Clock::now()); });
+    QStringList texts;
+    connect(m_windows.trainer->tempoField, &QLineEdit::textChanged, this, [&](const QString &text) {
+        steps.push_back(Clock::now());
+        texts.append(text);
+    });
 
     // A short hold takes only the step of the release.
     QTest::mousePress(up, Qt::LeftButton);
-    QVERIFY(!runEventLoopUntil([&] { return !steps.empty(); }, 300));
+    QVERIFY(!runEventLoopUntil([&] { return !steps.empty(); }, 100));
     QTest::mouseRelease(up, Qt::LeftButton);
-    QCOMPARE(steps.size(), size_t(1));
-    QCOMPARE(m_windows.trainer->tempoField->text(), QStringLiteral("1100"));
+    QCOMPARE(texts, QStringList{QStringLiteral("1100")});
 
-    // A long hold repeats 400 ms after the press, then every 100 ms: about
-    // six repeats in 950 ms, and the release adds one more step.
+    // A long hold repeats the step, first after a delay, and the release adds
+    // one more step: every step adds 100, one after the other.
     steps.clear();
-    QTest::mousePress(up, Qt::LeftButton);
+    texts.clear();
     const Clock::time_point pressed = Clock::now();
-    runEventLoopUntil([] { return false; }, 950);
+    QTest::mousePress(up, Qt::LeftButton);
+    const bool repeated = runEventLoopUntil([&] { return steps.size() >= 3; }, 1500);
     const std::vector<Clock::time_point> repeats = steps;
     QTest::mouseRelease(up, Qt::LeftButton);
 
-    QVERIFY2(repeats.size() >= 4 && repeats.size() <= 7, qPrintable(QStringLiteral("%1 repeats").arg(repeats.size())));
-    // The repeat timer is a coarse one, which may fire up to 5 % early.
-    const double firstRepeat = millisecondsBetween(pressed, repeats.front());
-    QVERIFY2(firstRepeat >= 375 && firstRepeat <= 470, qPrintable(QStringLiteral("first repeat after %1 ms").arg(firstRepeat)));
-    const double interval = millisecondsBetween(repeats.front(), repeats.back()) / double(repeats.size() - 1);
-    QVERIFY2(interval >= 90 && interval <= 130, qPrintable(QStringLiteral("repeats every %1 ms").arg(interval)));
-    QCOMPARE(m_windows.trainer->tempoField->text(), QString::number(1100 + 100 * int(steps.size())));
+    QVERIFY2(repeated, qPrintable(QStringLiteral("%1 repeats in 1.5 s of holding").arg(repeats.size())));
+    QCOMPARE(texts.size(), qsizetype(repeats.size() + 1));
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        QCOMPARE(texts[i], QString::number(1200 + 100 * i));
+    // The hold repeats after a delay, not at once: a stall can only make the
+    // first repeat later.
+    QVERIFY2(millisecondsBetween(pressed, repeats.front()) >= 300,
+             qPrintable(QStringLiteral("first repeat after %1 ms").arg(millisecondsBetween(pressed, repeats.front()))));
 }
 
 void TempoFieldTest::typedCharactersAreFiltered_data()

@@ -1,8 +1,11 @@
 #!/bin/sh
 # Runs a command as a client of a private Wayland compositor (weston with its
-# headless back end, no configuration of the user's) and stops the compositor
-# afterwards. The command sees only the Wayland display: DISPLAY is unset, so
-# nothing can fall back to an X server.
+# headless back end, no configuration of the user's) in a private D-Bus
+# session, and stops both afterwards. The command sees only the Wayland
+# display: DISPLAY is unset, so nothing can fall back to an X server. The
+# compositor draws its screen in memory and lets any client take a
+# screenshot of it (weston-screenshooter), so that a test can see what
+# reached the screen; the session bus lets it reach a program over AT-SPI.
 # Usage: wayland_session.sh COMMAND [ARGUMENT...]
 set -eu
 
@@ -18,7 +21,7 @@ trap cleanup EXIT INT TERM
 XDG_RUNTIME_DIR=$runtime
 export XDG_RUNTIME_DIR
 socket="mayatnitsa-$$"
-weston --no-config --backend=headless-backend.so --socket="$socket" --idle-time=0 >"$runtime/weston.log" 2>&1 &
+weston --no-config --backend=headless-backend.so --use-pixman --debug --socket="$socket" --idle-time=0 >"$runtime/weston.log" 2>&1 &
 compositor_pid=$!
 for _ in $(seq 100); do
     [ -S "$runtime/$socket" ] && break
@@ -31,7 +34,7 @@ WAYLAND_DISPLAY=$socket
 QT_QPA_PLATFORM=wayland
 export WAYLAND_DISPLAY QT_QPA_PLATFORM
 status=0
-"$@" || status=$?
+dbus-run-session -- "$@" || status=$?
 if [ "$status" -ne 0 ]; then
     echo "wayland_session: the command exited with $status; the compositor's log follows" >&2
     cat "$runtime/weston.log" >&2

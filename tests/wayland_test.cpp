@@ -3,8 +3,9 @@
 // repaint reaches the compositor before the window thread goes on, the
 // exercise cycle runs, the about and help windows open and hide, and closing
 // the trainer window ends the event loop with 0. The X11-only calls of the
-// platform layer must do nothing here, and the program's check for a display
-// must not stop it from starting on Wayland.
+// platform layer must do nothing here. The program itself, started as a user
+// would, must get past its check for a display, show its window on the
+// compositor's screen and end with 0 when "Выход" is pressed.
 
 #include "guitest.h"
 
@@ -18,11 +19,31 @@
 
 #include <QGuiApplication>
 #include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <qpa/qplatformnativeinterface.h>
 
 #include <wayland-client.h>
 
 using namespace guitest;
+
+namespace {
+
+// The compositor's screen, taken by weston-screenshooter; a null image if it
+// took none.
+QImage compositorScreen()
+{
+    QTemporaryDir dir;
+    QProcess shooter;
+    shooter.setWorkingDirectory(dir.path());
+    shooter.start(QStringLiteral("weston-screenshooter"), {});
+    if (!shooter.waitForFinished(10000) || shooter.exitCode() != 0)
+        return {};
+    const QStringList shots = QDir(dir.path()).entryList({QStringLiteral("*.png")});
+    return shots.isEmpty() ? QImage() : QImage(dir.filePath(shots.front()));
+}
+
+} // namespace
 
 class WaylandTest : public QObject {
     Q_OBJECT
@@ -143,10 +164,15 @@ void WaylandTest::closingTheTrainerEndsTheLoopWithZero()
     bool timedOut = false;
     const WindowGuards guards(m_windows);
     QTimer::singleShot(0, [this] { QTest::mouseClick(m_windows.trainer->exitButton, Qt::LeftButton); });
-    QTimer::singleShot(10000, [&timedOut] {
+    // The safety net goes with this function, so that it cannot fire into a
+    // later one.
+    QTimer safety;
+    safety.setSingleShot(true);
+    connect(&safety, &QTimer::timeout, this, [&timedOut] {
         timedOut = true;
         QCoreApplication::quit();
     });
+    safety.start(10000);
     QCOMPARE(m_program->run(), 0);
     QVERIFY(!timedOut);
     QVERIFY(guards.allDestroyed());
@@ -163,20 +189,45 @@ void WaylandTest::programStartsOnWayland_data()
 void WaylandTest::programStartsOnWayland()
 {
     QFETCH(QString, platform);
+    QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("weston-screenshooter")).isEmpty(), "weston-screenshooter is missing; install the Debian package weston");
+    QVERIFY2(qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"), "no D-Bus session; run the test with wayland_session.sh, which needs the Debian package dbus");
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     if (!platform.isEmpty())
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    // The program offers its controls to assistive technology, through
+    // which "Выход" is pressed: the compositor has no input of its own.
+    environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
     QProcess program;
     program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::ForwardedOutputChannel);
     program.start(QStringLiteral(MAYATNITSA_PROGRAM), {});
     QVERIFY(program.waitForStarted());
-    // Without a display the program would have ended at once; the compositor
-    // offers no way to close its window from outside, so it is stopped here.
-    const bool running = !program.waitForFinished(1500);
-    program.kill();
-    program.waitForFinished();
-    QVERIFY2(running, program.readAllStandardError().constData());
+
+    // The trainer window reached the compositor: its face, in the program's
+    // window colour, covers most of its 600 x 220 on the screen (no window
+    // of this test is shown now).
+    const QRgb face = QApplication::palette().color(QPalette::Window).rgb();
+    int facePixels = 0;
+    const auto windowOnScreen = [&] {
+        const QImage screen = compositorScreen().convertToFormat(QImage::Format_RGB32);
+        facePixels = countPixels(screen, screen.rect(), [face](QRgb pixel) { return (pixel & 0xffffff) == (face & 0xffffff); });
+        return facePixels >= 500 * 150 || program.state() == QProcess::NotRunning;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(windowOnScreen(), 10000);
+    QVERIFY2(program.state() == QProcess::Running, program.readAllStandardError().constData());
+    qInfo("%d pixels of the window's face on the compositor's screen", facePixels);
+
+    // A screen reader reads the window, presses "Выход", and the program ends
+    // as it does when the user closes it.
+    QProcess reader;
+    reader.setProcessChannelMode(QProcess::ForwardedChannels);
+    reader.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(ACCESSIBILITY_TREE_SCRIPT), QString::number(program.processId())});
+    QVERIFY2(reader.waitForFinished(30000), "the screen reader did not finish");
+    QCOMPARE(reader.exitCode(), 0);
+    QVERIFY2(program.waitForFinished(10000), "the program still runs after \"Выход\"");
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
 }
 
 QTEST_MAIN(WaylandTest)

@@ -11,11 +11,16 @@
 #include "platform/label.h"
 
 #include <QProcess>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include <xcb/res.h>
+
 #include <array>
+#include <csignal>
 #include <stdexcept>
+#include <utility>
 
 using namespace guitest;
 
@@ -30,6 +35,28 @@ Form *windowNumber(const WindowSet &windows, int number)
 // How a user closes the trainer window.
 enum class Closing { ExitButton, TitleBar, TitleBarWithOthersShown };
 
+// The process of the window manager, which owns the window it names as its
+// check window; the X server says which process a local client is. 0 if it
+// cannot tell.
+pid_t windowManagerProcess(OutsideClient &desktop)
+{
+    const std::vector<uint32_t> check = desktop.cardinals(desktop.root(), "_NET_SUPPORTING_WM_CHECK");
+    if (check.empty())
+        return 0;
+    xcb_connection_t *c = xcb_connect(nullptr, nullptr);
+    const xcb_res_client_id_spec_t owner{check.front(), XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+    pid_t pid = 0;
+    if (xcb_res_query_client_ids_reply_t *reply = xcb_res_query_client_ids_reply(c, xcb_res_query_client_ids(c, 1, &owner), nullptr)) {
+        for (auto id = xcb_res_query_client_ids_ids_iterator(reply); id.rem; xcb_res_client_id_value_next(&id)) {
+            if (id.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID)
+                pid = pid_t(*xcb_res_client_id_value_value(id.data));
+        }
+        free(reply);
+    }
+    xcb_disconnect(c);
+    return pid;
+}
+
 } // namespace
 
 class WindowSetTest : public QObject {
@@ -38,6 +65,7 @@ class WindowSetTest : public QObject {
 private slots:
     void init();
     void cleanup();
+    void programStartsWithTheTrainerAndEndsWithIt_data();
     void programStartsWithTheTrainerAndEndsWithIt();
     void windowsAreCreatedOnceInOrder();
     void runShowsTheTrainerAloneAndEndsWhenItCloses_data();
@@ -87,14 +115,57 @@ int WindowSetTest::runProgram(const std::function<void()> &whileRunning)
     return m_program->run();
 }
 
+void WindowSetTest::programStartsWithTheTrainerAndEndsWithIt_data()
+{
+    QTest::addColumn<bool>("windowManagerLate");
+    QTest::addColumn<int>("corrections");
+
+    // A window manager that answers at once tells the program its frame
+    // before the window is mapped, so the window is at its outer size from
+    // its first frame. One that answers only once the window is mapped lets
+    // the program learn the frame from the framed window: it may correct its
+    // size once, and must then be right.
+    QTest::newRow("window manager answers at once") << false << 0;
+    QTest::newRow("window manager answers late") << true << 1;
+}
+
 void WindowSetTest::programStartsWithTheTrainerAndEndsWithIt()
 {
+    QFETCH(bool, windowManagerLate);
+    QFETCH(int, corrections);
+
     OutsideClient desktop;
     QVERIFY(desktop.isConnected());
+    desktop.watchDesktop();
+    // A stopped window manager answers nothing until it goes on.
+    pid_t stoppedWindowManager = 0;
+    const auto resumeWindowManager = qScopeGuard([&stoppedWindowManager] {
+        if (stoppedWindowManager)
+            ::kill(stoppedWindowManager, SIGCONT);
+    });
+    if (windowManagerLate) {
+        stoppedWindowManager = windowManagerProcess(desktop);
+        QVERIFY2(stoppedWindowManager > 0, "the X server does not say which process the window manager is");
+        QCOMPARE(::kill(stoppedWindowManager, SIGSTOP), 0);
+    }
     QProcess program;
     program.start(QStringLiteral(MAYATNITSA_PROGRAM), {});
     QVERIFY(program.waitForStarted());
     const auto pid = uint32_t(program.processId());
+    if (windowManagerLate) {
+        // Half a second after the program has made its window, it has long
+        // asked for it to be shown and given up waiting for the frame.
+        const auto windowMade = [&] {
+            const std::vector<xcb_window_t> topLevels = desktop.children(desktop.root());
+            return std::any_of(topLevels.begin(), topLevels.end(), [&](xcb_window_t window) {
+                const std::vector<uint32_t> owner = desktop.cardinals(window, "_NET_WM_PID");
+                return !owner.empty() && owner.front() == pid;
+            });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(windowMade(), 10000);
+        QTest::qWait(500);
+        QCOMPARE(::kill(std::exchange(stoppedWindowManager, 0), SIGCONT), 0);
+    }
 
     std::vector<xcb_window_t> windows;
     const auto findWindows = [&] {
@@ -115,10 +186,22 @@ void WindowSetTest::programStartsWithTheTrainerAndEndsWithIt()
     QCOMPARE(windows.size(), size_t(1));
     const xcb_window_t trainer = windows.front();
     QCOMPARE(QString::fromUtf8(desktop.property(trainer, "_NET_WM_NAME")), QStringLiteral("Маятница"));
-    QVERIFY(desktop.property(trainer, "WM_CLASS").split('\0').contains("Mayatnitsa"));
+    // WM_CLASS holds the instance name, the program's file name, and the
+    // class, its title, each ended by a zero byte.
+    QCOMPARE(desktop.property(trainer, "WM_CLASS"), QByteArray("mayatnitsa\0Mayatnitsa\0", 22));
     QVERIFY(!desktop.atomNames(trainer, "_NET_WM_STATE").contains("_NET_WM_STATE_SKIP_TASKBAR"));
     QTRY_COMPARE(desktop.frameGeometry(trainer), QRect(25, 112, 600, 220));
     qInfo() << "frame geometry of the trainer window of the program:" << desktop.frameGeometry(trainer);
+
+    // As the desktop saw it from the first map on: at most the row's number
+    // of sizes other than the layout's, and the layout's size last, with no
+    // jump after it.
+    QTest::qWait(300);
+    const QList<QSize> sizes = desktop.frameSizesSinceMapped(trainer);
+    qInfo() << "outer sizes of the trainer window since it was mapped:" << sizes;
+    QVERIFY(!sizes.empty());
+    QVERIFY2(int(sizes.size()) <= corrections + 1, "the window changed its size more often than the row allows");
+    QCOMPARE(sizes.back(), QSize(600, 220));
 
     desktop.closeWindow(trainer);
     QVERIFY(program.waitForFinished(10000));
@@ -201,13 +284,18 @@ void WindowSetTest::outerGeometryIsTheLayouts()
     QFETCH(int, window);
     QFETCH(QRect, outer);
 
+    OutsideClient desktop;
+    desktop.watchDesktop();
     QVERIFY(showTrainer(m_windows.trainer));
     Form *form = windowNumber(m_windows, window);
     form->showInFront();
     QVERIFY(QTest::qWaitForWindowExposed(form));
     QTRY_COMPARE(form->frameGeometry(), outer);
-    OutsideClient desktop;
     QCOMPARE(desktop.frameGeometry(xcb_window_t(form->winId())), outer);
+    // The window was at its outer size from the moment it was mapped, and
+    // has not moved off it since.
+    QTest::qWait(300);
+    QCOMPARE(desktop.frameSizesSinceMapped(xcb_window_t(form->winId())), QList<QSize>{outer.size()});
     if (window == 1)
         qInfo() << "trainer window: frame" << form->frameGeometry() << "client" << form->geometry();
 }
@@ -371,7 +459,9 @@ void WindowSetTest::handlerErrorsShowInTheBoxAndTheLoopGoesOn()
     QCOMPARE(box.icon, QMessageBox::Critical);
     QCOMPARE(box.buttonCount, 1);
     QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-    QCOMPARE(box.title, m_program->title());
+    // The application's title: the file name of the program running, here
+    // this test, with only its first letter in capitals.
+    QCOMPARE(box.title, QStringLiteral("Window_set_test"));
     QVERIFY(box.applicationModal);
     QVERIFY(wentOn);
 }

@@ -1,9 +1,12 @@
-// The program when its X server goes away: started on a private Xvfb, idle or
-// in the middle of the exercise, it must end within a few seconds, say why on
-// standard error and not hang, however the server ends.
+// The program without its X server: started with no display at all, or with
+// one that no server answers, it says so and exits with 1; started on a
+// private Xvfb that goes away, idle or in the middle of the exercise, it must
+// end within a few seconds, say why on standard error and not hang, however
+// the server ends.
 
 #include "guitest.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QScopeGuard>
@@ -80,9 +83,53 @@ class XServerLossTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void programWithoutAServerSaysSo_data();
+    void programWithoutAServerSaysSo();
     void programEndsWhenTheServerGoes_data();
     void programEndsWhenTheServerGoes();
 };
+
+void XServerLossTest::programWithoutAServerSaysSo_data()
+{
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<QString>("reason");
+
+    // A display number that no X server has taken: no socket of its name.
+    int unused = 4000;
+    while (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(unused)))
+        ++unused;
+    const QString notSet = QStringLiteral("(DISPLAY is not set)");
+    const QString noAnswer = QStringLiteral("(the X server in DISPLAY does not answer)");
+    QTest::newRow("DISPLAY unset") << QString() << QString() << notSet;
+    QTest::newRow("DISPLAY unset, X11 asked for") << QString() << QStringLiteral("xcb") << notSet;
+    QTest::newRow("DISPLAY without a server") << QStringLiteral(":%1").arg(unused) << QString() << noAnswer;
+}
+
+void XServerLossTest::programWithoutAServerSaysSo()
+{
+    QFETCH(QString, display);
+    QFETCH(QString, platform);
+    QFETCH(QString, reason);
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE"})
+        environment.remove(QString::fromLatin1(name));
+    if (!display.isEmpty())
+        environment.insert(QStringLiteral("DISPLAY"), display);
+    if (!platform.isEmpty())
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(MAYATNITSA_PROGRAM), {});
+    QVERIFY(program.waitForStarted());
+    QVERIFY2(program.waitForFinished(10000), "the program still runs without a display");
+    const QString message = QString::fromLocal8Bit(program.readAllStandardError()).trimmed();
+
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 1);
+    QCOMPARE(message, QStringLiteral("mayatnitsa: no graphical display is available %1. Start it from a desktop session, or set DISPLAY to a running X server.").arg(reason));
+}
 
 void XServerLossTest::programEndsWhenTheServerGoes_data()
 {

@@ -1,0 +1,117 @@
+// The trainer window as laid out, before any exercise: each caption, button
+// and field where the layout puts it, with its text and font, the two
+// displays hidden, and on the screen each visible control drawn in its place.
+
+#include "guitest.h"
+
+#include "platform/button.h"
+#include "platform/label.h"
+#include "platform/limitedlineedit.h"
+#include "platform/spinedit.h"
+
+#include <QLineEdit>
+
+using namespace guitest;
+
+namespace {
+
+// The text a control shows, whatever its kind.
+QString textOf(const QWidget *control)
+{
+    if (const auto *label = qobject_cast<const Label *>(control))
+        return label->text();
+    if (const auto *button = qobject_cast<const QAbstractButton *>(control))
+        return button->text();
+    if (const auto *field = qobject_cast<const QLineEdit *>(control))
+        return field->text();
+    return {};
+}
+
+} // namespace
+
+class TrainerWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void controls_data();
+    void controls();
+
+private:
+    std::unique_ptr<Application> m_program;
+    WindowSet m_windows{};
+};
+
+void TrainerWindowTest::initTestCase()
+{
+    m_program = createProgram(m_windows);
+    QVERIFY(showTrainer(m_windows.trainer));
+}
+
+void TrainerWindowTest::cleanupTestCase()
+{
+    m_program.reset();
+}
+
+void TrainerWindowTest::controls_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("pixelHeight");
+    QTest::addColumn<bool>("shown");
+
+    // A label sizes itself to its text: its size here is the one the layout
+    // was designed with, which the font chosen for it must come within 15 %
+    // of across and two pixels up and down.
+    QTest::newRow("smallDisplay") << "smallDisplay" << QRect(250, 100, 60, 14) << "Ура спорту!" << 11 << false;
+    QTest::newRow("phraseCaption") << "phraseCaption" << QRect(32, 2, 38, 13) << "Фраза " << 11 << true;
+    QTest::newRow("tempoCaptionTop") << "tempoCaptionTop" << QRect(166, 2, 71, 13) << "Время одного" << 11 << true;
+    QTest::newRow("tempoCaptionBottom") << "tempoCaptionBottom" << QRect(170, 18, 65, 13) << "наклона (мс)" << 11 << true;
+    QTest::newRow("phraseLimitNote") << "phraseLimitNote" << QRect(8, 16, 86, 13) << "(до 10 символов)" << 11 << true;
+    QTest::newRow("largeDisplay") << "largeDisplay" << QRect(2, 50, 583, 128) << "Ура спорту!" << 113 << false;
+    QTest::newRow("startStopButton") << "startStopButton" << QRect(304, 8, 49, 25) << "Старт" << 11 << true;
+    QTest::newRow("aboutButton") << "aboutButton" << QRect(360, 8, 81, 25) << "О программе" << 11 << true;
+    QTest::newRow("tempoField") << "tempoField" << QRect(240, 8, 57, 22) << "1000" << 11 << true;
+    QTest::newRow("phraseField") << "phraseField" << QRect(96, 8, 68, 21) << "Ура спорту!" << 11 << true;
+    QTest::newRow("helpButton") << "helpButton" << QRect(448, 8, 73, 25) << "Справка" << 11 << true;
+    QTest::newRow("exitButton") << "exitButton" << QRect(528, 8, 57, 25) << "Выход" << 11 << true;
+}
+
+void TrainerWindowTest::controls()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, text);
+    QFETCH(int, pixelHeight);
+    QFETCH(bool, shown);
+
+    auto *control = m_windows.trainer->clientArea()->findChild<QWidget *>(name, Qt::FindDirectChildrenOnly);
+    QVERIFY(control);
+    QCOMPARE(textOf(control), text);
+    QCOMPARE(control->font().pixelSize(), pixelHeight);
+    QCOMPARE(control->isVisible(), shown);
+    if (qobject_cast<Label *>(control)) {
+        QCOMPARE(control->pos(), geometry.topLeft());
+        QVERIFY2(std::abs(control->width() - geometry.width()) <= std::max(2, geometry.width() * 15 / 100) && std::abs(control->height() - geometry.height()) <= 2,
+                 qPrintable(QStringLiteral("%1 x %2").arg(control->width()).arg(control->height())));
+    } else {
+        QCOMPARE(control->geometry(), geometry);
+    }
+    if (!shown)
+        return;
+
+    // On the screen, as another X client sees it, the control's rectangle
+    // holds something other than the bare face of the window.
+    OutsideClient screen;
+    QVERIFY(screen.isConnected());
+    const QRect onScreen(control->mapToGlobal(QPoint(0, 0)), control->size());
+    const QImage image = screen.grab(onScreen);
+    const QRgb face = m_windows.trainer->palette().color(QPalette::Window).rgb();
+    const int drawn = countPixels(image, image.rect(), [face](QRgb pixel) { return (pixel & 0xffffff) != (face & 0xffffff); });
+    QVERIFY2(drawn > 0, "nothing of it is drawn on the screen");
+}
+
+QTEST_MAIN(TrainerWindowTest)
+#include "trainer_window_test.moc"
