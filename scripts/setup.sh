@@ -19,7 +19,7 @@ if [ "$(id -u)" -eq 0 ]; then as_root=; else as_root=sudo; fi
 
 build_packages="cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libjpeg-dev libxcb1-dev qt6-base-private-dev libwayland-dev fonts-liberation"
 run_packages="xdg-utils qt6-wayland"
-test_packages="xvfb openbox x11-utils xdotool libxcb-damage0-dev libxcb-res0-dev clang libclang-rt-14-dev dpkg-dev desktop-file-utils appstream qt6-wayland weston at-spi2-core dbus python3-pyatspi lintian reuse python3-debian man-db groff-base imagemagick optipng"
+test_packages="xvfb openbox x11-utils xdotool libxcb-damage0-dev libxcb-res0-dev clang libclang-rt-14-dev dpkg-dev desktop-file-utils appstream qt6-wayland weston at-spi2-core dbus python3-pyatspi lintian reuse python3-debian man-db groff-base imagemagick optipng stress-ng"
 
 packages=$build_packages
 if [ "$mode" = run ]; then packages="$packages $run_packages"; else packages="$packages $test_packages"; fi
