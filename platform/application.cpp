@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QIcon>
+#include <QImageReader>
 #include <QMessageBox>
 #include <QStyle>
 #include <QStyleFactory>
@@ -23,11 +24,14 @@ Application::Application()
     // theme the desktop has.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
     QApplication::setPalette(QApplication::style()->standardPalette());
-    installFontSubstitutes();
-    QFont font(QStringLiteral("MS Sans Serif"));
+    QFont font(installedFamily(QStringLiteral("MS Sans Serif")));
     font.setPixelSize(11);
     QApplication::setFont(font);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon.xpm")));
+    // Told the format and not to guess it, the reader takes Qt's own XPM
+    // reader; guessing, it would load every image plugin to ask it first.
+    QImageReader icon(QStringLiteral(":/icon.xpm"), "xpm");
+    icon.setAutoDetectImageFormat(false);
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon.read())));
     QApplication::setQuitOnLastWindowClosed(false);
     // Labels are our own widgets; tell assistive technology what they are.
     LabelAccessible::install();

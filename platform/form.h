@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMargins>
+#include <QPointer>
 #include <QRect>
 #include <QWidget>
 
@@ -62,4 +63,7 @@ private:
     // once one window has learned them the others are sized right before
     // they are first shown.
     static inline std::optional<QMargins> s_frame;
+    // The window that asked the window manager for the frame, whose answer
+    // the first window shown reads.
+    static inline QPointer<Form> s_frameAsker;
 };

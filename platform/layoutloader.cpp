@@ -2,6 +2,7 @@
 
 #include "application.h"
 #include "button.h"
+#include "fontsubstitutes.h"
 #include "form.h"
 #include "image.h"
 #include "label.h"
@@ -110,7 +111,7 @@ QColor resolve(const Colour &colour)
 
 QFont toQFont(const layout::Font &font)
 {
-    QFont result(QString::fromUtf8(font.family.data(), qsizetype(font.family.size())));
+    QFont result(installedFamily(QString::fromUtf8(font.family.data(), qsizetype(font.family.size()))));
     result.setPixelSize(font.pixelHeight);
     // Whole-pixel glyph advances, as the classic desktop draws its text;
     // they also keep texts as wide as the layouts were designed for.
