@@ -415,12 +415,18 @@ int main(int argc, char *argv[])
         {"  files", "MiB", [](const LaunchWatcher::Launch &l) { return mib(l.settled.fileKiB); }, 0},
         {"  shared", "MiB", [](const LaunchWatcher::Launch &l) { return mib(l.settled.sharedKiB); }, 0},
     };
-    std::printf("Medians          %12s %12s   ratio\n", program.name, floor.name);
+    // Beside the ratio of the medians, the median of the ratios of the
+    // launches made one after the other, which a slow drift of the machine's
+    // speed during the run does not move.
+    std::printf("Medians          %12s %12s   ratio   paired\n", program.name, floor.name);
     for (const Figure &figure : figures) {
-        const double ours = median(program.figures(figure.of));
-        const double bare = median(floor.figures(figure.of));
-        const double ratio = ours / bare;
-        std::printf("  %-14s %8.1f %-3s %8.1f %-3s  %6.3f", figure.name, ours, figure.unit, bare, figure.unit, ratio);
+        const std::vector<double> ours = program.figures(figure.of);
+        const std::vector<double> bare = floor.figures(figure.of);
+        std::vector<double> pairs;
+        for (std::size_t i = 0; i < ours.size(); ++i)
+            pairs.push_back(ours[i] / bare[i]);
+        const double ratio = median(ours) / median(bare);
+        std::printf("  %-14s %8.1f %-3s %8.1f %-3s  %6.3f  %6.3f", figure.name, median(ours), figure.unit, median(bare), figure.unit, ratio, median(pairs));
         if (figure.allowedRatio > 0)
             std::printf("   target <= %.2f: %s", figure.allowedRatio, ratio <= figure.allowedRatio ? "ok" : "MISSED");
         std::printf("\n");

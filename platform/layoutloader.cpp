@@ -175,21 +175,19 @@ void setProperties(QObject *object, const Control &control)
     }
     auto *widget = static_cast<QWidget *>(object);
     widget->setGeometry(control.geometry);
-    if (control.font) {
-        const QFont font = toQFont(*control.font);
-        if (auto *label = qobject_cast<Label *>(widget)) {
-            label->setLabelFont(font, resolve(control.font->colour));
-        } else {
-            widget->setFont(font);
-            QPalette palette = widget->palette();
-            palette.setColor(QPalette::Text, resolve(control.font->colour));
-            palette.setColor(QPalette::ButtonText, resolve(control.font->colour));
-            widget->setPalette(palette);
-        }
+    const std::optional<QFont> font = control.font ? std::optional(toQFont(*control.font)) : std::nullopt;
+    const QColor fontColour = control.font ? resolve(control.font->colour) : QColor();
+    auto *label = qobject_cast<Label *>(widget);
+    if (font && !label) {
+        widget->setFont(*font);
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::Text, fontColour);
+        palette.setColor(QPalette::ButtonText, fontColour);
+        widget->setPalette(palette);
     }
     const QString text = toQString(control.text);
-    if (auto *label = qobject_cast<Label *>(widget)) {
-        label->setText(text);
+    if (label) {
+        label->setFromLayout(text, font, fontColour);
         if (control.colour)
             label->setBackground(resolve(*control.colour));
     } else if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
