@@ -14,6 +14,8 @@
 #include <QStyle>
 #include <QStyleFactory>
 
+#include <sys/prctl.h>
+
 Application::Application()
     : m_title(applicationTitle(QCoreApplication::applicationFilePath()))
     , m_shellOpener(std::make_unique<ShellOpener>())
@@ -33,6 +35,11 @@ Application::Application()
     icon.setAutoDetectImageFormat(false);
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon.read())));
     QApplication::setQuitOnLastWindowClosed(false);
+    // The kernel may let a sleep of this thread run on by its timer slack,
+    // 50 microseconds unless told otherwise, to wake it together with other
+    // timers; the exercise cycle's tick and wait want their times exactly.
+    // This changes when the thread wakes, not how often.
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     // Labels are our own widgets; tell assistive technology what they are.
     LabelAccessible::install();
     QCoreApplication::setApplicationName(m_title);

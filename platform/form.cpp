@@ -77,10 +77,15 @@ void Form::showInFront()
     activateWindow();
 }
 
-void Form::repaintNow()
+std::chrono::steady_clock::time_point Form::repaintNow(const QRegion &area)
 {
-    repaint();
+    if (area.isEmpty())
+        repaint();
+    else
+        repaint(area);
+    const auto handedOver = std::chrono::steady_clock::now();
     Desktop::current().sync();
+    return handedOver;
 }
 
 void Form::closeEvent(QCloseEvent *event)
