@@ -30,6 +30,7 @@
 #include "platform/spinedit.h"
 #include "platform/timer.h"
 #include "platform/desktop.h"
+#include "platform/x11desktop.h"
 #include "trainer/trainerwindow.h"
 
 #include <QApplication>
