@@ -1,7 +1,11 @@
 // A soak of the trainer window: the exercise cycle runs at a tempo of 100 ms
-// for a given time while the about and help windows are shown and hidden
-// again and again, as a user would do it. It prints what the process holds
-// at the start, after a warm-up and at the end:
+// for a given time while the about and help windows are shown and closed
+// again and again, as a user would do it: rounds alternate between their "ОК"
+// buttons and the title-bar close button. In Qt 6 both ways end in closing
+// the window's QWindow, which destroys its X window, and the next showing
+// creates a new one; the soak counts how many showings did, so that it is
+// known what was exercised. It prints what the process holds at the start,
+// after a warm-up and at the end:
 //
 // - resident memory (VmRSS in /proc/self/status),
 // - open file descriptors (the entries of /proc/self/fd),
@@ -26,6 +30,7 @@
 #include "platform/spinedit.h"
 #include "platform/timer.h"
 #include "platform/desktop.h"
+#include "platform/x11desktop.h"
 #include "trainer/trainerwindow.h"
 
 #include <QApplication>
@@ -45,6 +50,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -100,6 +106,21 @@ public:
     ~XResources() { xcb_disconnect(m_connection); }
     XResources(const XResources &) = delete;
     XResources &operator=(const XResources &) = delete;
+
+    // What the window manager sends when the title-bar close button of
+    // `window` is pressed.
+    void requestClose(xcb_window_t window)
+    {
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = window;
+        event.type = X11Desktop::atom(m_connection, "WM_PROTOCOLS");
+        event.data.data32[0] = X11Desktop::atom(m_connection, "WM_DELETE_WINDOW");
+        event.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(m_connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&event));
+        xcb_flush(m_connection);
+    }
 
     // The count of each kind of resource held by the client that created
     // `window`, by the kind's name, and the bytes its pixmaps take.
@@ -172,15 +193,16 @@ public:
     long ticks() const { return m_ticks; }
     double elapsedSeconds() const { return double(m_elapsedMilliseconds) / 1000; }
     int windowFaults() const { return m_windowFaults; }
+    int showings() const { return m_showings; }
+    int newXWindows() const { return m_newXWindows; }
 
 private:
     void step()
     {
         // A round ends one step after its last window was hidden, which gives
         // the event loop time to finish what hiding it started. Snapshots are
-        // taken then, with both windows hidden: closing a window destroys its
-        // X window and the next showing makes a new one, so a window that
-        // was not freed shows up as growth.
+        // taken then, with both windows hidden, so that an X window or a
+        // picture that was not freed shows up as growth.
         if (m_step > 0 && m_step % StepsPerRound == 0) {
             const int finished = m_step / StepsPerRound;
             if (finished == m_warmUpRounds || finished == m_rounds)
@@ -190,9 +212,9 @@ private:
                 return;
             }
         }
-        // Every other round hides the windows with their title-bar close
-        // button's path, close(), instead of their "ОК" buttons.
-        const bool byClose = (m_step / StepsPerRound) % 2 == 1;
+        // Every other round closes the windows as their title-bar close
+        // button does instead of with their "ОК" buttons.
+        const bool byTitleBar = (m_step / StepsPerRound) % 2 == 1;
         switch (m_step % StepsPerRound) {
         case 0:
             QTest::mouseClick(m_windows.trainer->aboutButton, Qt::LeftButton);
@@ -203,28 +225,40 @@ private:
             expectVisible(m_windows.help, true);
             break;
         case 2:
-            hide(m_windows.about, m_windows.about->okButton, byClose);
+            hide(m_windows.about, m_windows.about->okButton, byTitleBar);
             break;
         case 3:
-            hide(m_windows.help, m_windows.help->okButton, byClose);
+            hide(m_windows.help, m_windows.help->okButton, byTitleBar);
             break;
         }
         ++m_step;
     }
 
-    void hide(Form *window, Button *ok, bool byClose)
+    void hide(Form *window, Button *ok, bool byTitleBar)
     {
-        if (byClose)
-            window->close();
-        else
-            QTest::mouseClick(ok, Qt::LeftButton);
+        if (byTitleBar) {
+            m_xResources.requestClose(xcb_window_t(window->winId()));
+            // The message arrives through the event loop like any other.
+            if (!QTest::qWaitFor([window] { return !window->isVisible(); }, 1000))
+                ++m_windowFaults;
+            return;
+        }
+        QTest::mouseClick(ok, Qt::LeftButton);
         expectVisible(window, false);
     }
 
     void expectVisible(Form *window, bool visible)
     {
-        if (window->isVisible() != visible)
+        if (window->isVisible() != visible) {
             ++m_windowFaults;
+            return;
+        }
+        if (!visible)
+            return;
+        ++m_showings;
+        const WId id = window->winId();
+        if (std::exchange(m_lastXWindow[window], id) != id)
+            ++m_newXWindows;
     }
 
     void takeSnapshot(const std::string &when)
@@ -264,6 +298,9 @@ private:
     int m_step = 0;
     long m_ticks = 0;
     int m_windowFaults = 0;
+    int m_showings = 0;
+    int m_newXWindows = 0;
+    std::map<Form *, WId> m_lastXWindow;
     std::vector<Snapshot> m_snapshots;
 };
 
@@ -328,7 +365,7 @@ int main(int argc, char *argv[])
     if (!QTest::qWaitForWindowExposed(windows.trainer))
         fail("the trainer window was not shown");
 
-    std::printf("Soak: the cycle at tempo %d ms for %d s; the about and help windows shown and hidden every %.1f s\n", Tempo,
+    std::printf("Soak: the cycle at tempo %d ms for %d s; the about and help windows shown and closed every %.1f s\n", Tempo,
                 rounds * RoundMilliseconds / 1000, StepMilliseconds / 1000.0);
     std::fflush(stdout);
     Soak soak(windows, xResources, rounds, warmUpRounds);
@@ -343,6 +380,7 @@ int main(int argc, char *argv[])
     std::printf("  %-22s %ld in %.1f s (%ld due)   target at least half: %s\n", "ticks", soak.ticks(), soak.elapsedSeconds(), expectedTicks,
                 cycleRan ? "PASS" : "FAIL");
     std::printf("  %-22s %d   target 0: %s\n", "window not shown/hidden", soak.windowFaults(), soak.windowFaults() == 0 ? "PASS" : "FAIL");
+    std::printf("  %-22s %d of %d showings\n", "new X window", soak.newXWindows(), soak.showings());
     const bool passed = figuresMet && cycleRan && soak.windowFaults() == 0;
     std::printf("Soak %s\n", passed ? "PASS" : "FAIL");
     return passed ? EXIT_SUCCESS : EXIT_FAILURE;

@@ -9,9 +9,12 @@
 #include <QApplication>
 #include <QEvent>
 #include <QIcon>
+#include <QImageReader>
 #include <QMessageBox>
 #include <QStyle>
 #include <QStyleFactory>
+
+#include <sys/prctl.h>
 
 Application::Application()
     : m_title(applicationTitle(QCoreApplication::applicationFilePath()))
@@ -23,12 +26,20 @@ Application::Application()
     // theme the desktop has.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
     QApplication::setPalette(QApplication::style()->standardPalette());
-    installFontSubstitutes();
-    QFont font(QStringLiteral("MS Sans Serif"));
+    QFont font(installedFamily(QStringLiteral("MS Sans Serif")));
     font.setPixelSize(11);
     QApplication::setFont(font);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon.xpm")));
+    // Told the format and not to guess it, the reader takes Qt's own XPM
+    // reader; guessing, it would load every image plugin to ask it first.
+    QImageReader icon(QStringLiteral(":/icon.xpm"), "xpm");
+    icon.setAutoDetectImageFormat(false);
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon.read())));
     QApplication::setQuitOnLastWindowClosed(false);
+    // The kernel may let a sleep of this thread run on by its timer slack,
+    // 50 microseconds unless told otherwise, to wake it together with other
+    // timers; the exercise cycle's tick and wait want their times exactly.
+    // This changes when the thread wakes, not how often.
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     // Labels are our own widgets; tell assistive technology what they are.
     LabelAccessible::install();
     QCoreApplication::setApplicationName(m_title);

@@ -24,6 +24,10 @@ void Desktop::skipTaskbar(QWidget *)
 {
 }
 
+void Desktop::requestFrameExtents(QWidget *)
+{
+}
+
 std::optional<QMargins> Desktop::frameExtents(QWidget *)
 {
     return std::nullopt;

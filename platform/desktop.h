@@ -26,6 +26,11 @@ public:
     // Keeps the window out of the task bar the next time it is mapped.
     virtual void skipTaskbar(QWidget *window);
 
+    // Asks how wide the frame around the window will be, for a later
+    // frameExtents(), where the window system answers in its own time:
+    // asked early, it has answered by then.
+    virtual void requestFrameExtents(QWidget *window);
+
     // How wide the frame around the window will be, asked before the window
     // is mapped; empty when the window system does not tell.
     virtual std::optional<QMargins> frameExtents(QWidget *window);

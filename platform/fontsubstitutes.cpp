@@ -1,14 +1,26 @@
 #include "fontsubstitutes.h"
 
-#include <QFont>
+#include <QFontDatabase>
 #include <QStringList>
 
-void installFontSubstitutes()
+#include <algorithm>
+#include <utility>
+
+QString installedFamily(const QString &family)
 {
     // Liberation Sans and Liberation Serif share their widths with the
     // classic sans-serif and Times faces; the others are fall-backs.
-    const QStringList sans{QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("DejaVu Sans")};
-    const QStringList serif{QStringLiteral("Liberation Serif"), QStringLiteral("Tinos"), QStringLiteral("DejaVu Serif")};
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), sans);
-    QFont::insertSubstitutions(QStringLiteral("Times New Roman"), serif);
+    static const std::pair<QString, QStringList> substitutes[] = {
+        {QStringLiteral("MS Sans Serif"), {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("DejaVu Sans")}},
+        {QStringLiteral("Times New Roman"), {QStringLiteral("Liberation Serif"), QStringLiteral("Tinos"), QStringLiteral("DejaVu Serif")}},
+    };
+    static const QStringList installed = QFontDatabase::families();
+    const auto isInstalled = [](const QString &name) { return installed.contains(name, Qt::CaseInsensitive); };
+    if (isInstalled(family))
+        return family;
+    const auto known = std::find_if(std::begin(substitutes), std::end(substitutes), [&](const auto &entry) { return entry.first == family; });
+    if (known == std::end(substitutes))
+        return family;
+    const auto substitute = std::find_if(known->second.begin(), known->second.end(), isInstalled);
+    return substitute == known->second.end() ? family : *substitute;
 }

@@ -1,5 +1,14 @@
 #pragma once
 
-// Maps the font names the layouts use to installed fonts with the same
-// metrics, so that texts keep the sizes the layouts were designed with.
-void installFontSubstitutes();
+#include <QString>
+
+// The installed family to use for a font name the layouts give: the name
+// itself if such a family is installed, else the first installed family with
+// the same metrics (Liberation Sans for "MS Sans Serif", Liberation Serif for
+// "Times New Roman"), so that texts keep the sizes the layouts were designed
+// with. Asking Qt for a family that is not installed, or for one with
+// substitutes, makes it search all fonts for fall-backs there and then,
+// which at start-up costs milliseconds for each font; an installed family
+// without substitutes is found at once and its fall-backs are searched for
+// only if a character is missing from it. Needs the application object.
+QString installedFamily(const QString &family);

@@ -34,6 +34,13 @@ void Form::setOuterGeometry(const QRect &outer)
         move(outer.topLeft());
         resize(outer.size());
         m_outerSizePending = true;
+        // The window manager answers in its own time: the first window asks
+        // now, while the program still builds its windows, so that the
+        // answer is there when the first window is shown.
+        if (!s_frameAsker) {
+            s_frameAsker = this;
+            Desktop::current().requestFrameExtents(this);
+        }
     }
 }
 
@@ -43,7 +50,7 @@ void Form::setVisible(bool visible)
         if (!m_isMainWindow)
             Desktop::current().skipTaskbar(this);
         if (m_outerSizePending && !s_frame)
-            s_frame = Desktop::current().frameExtents(this);
+            s_frame = Desktop::current().frameExtents(s_frameAsker ? s_frameAsker.data() : this);
         if (m_outerSizePending && s_frame)
             setOuterGeometry(m_outer);
     }
@@ -70,10 +77,15 @@ void Form::showInFront()
     activateWindow();
 }
 
-void Form::repaintNow()
+std::chrono::steady_clock::time_point Form::repaintNow(const QRegion &area)
 {
-    repaint();
+    if (area.isEmpty())
+        repaint();
+    else
+        repaint(area);
+    const auto handedOver = std::chrono::steady_clock::now();
     Desktop::current().sync();
+    return handedOver;
 }
 
 void Form::closeEvent(QCloseEvent *event)

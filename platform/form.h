@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QMargins>
+#include <QPointer>
 #include <QRect>
+#include <QRegion>
 #include <QWidget>
 
+#include <chrono>
 #include <optional>
 
 class QScrollArea;
@@ -39,8 +42,12 @@ public:
     // task bar and sizes the window to its outer size.
     void setVisible(bool visible) override;
 
-    // Paints the whole window and returns once the picture is on the screen.
-    void repaintNow();
+    // Paints `area` of the window, or the whole window, together with
+    // whatever Qt has marked as changed, and returns once the picture is on
+    // the screen. Returns when the picture was handed to the window system:
+    // what is timed from its showing counts from there, not from the answer
+    // that it arrived, which comes a round trip later.
+    std::chrono::steady_clock::time_point repaintNow(const QRegion &area = {});
 
 protected:
     // Closing the main window ends the program; any other window is hidden,
@@ -62,4 +69,7 @@ private:
     // once one window has learned them the others are sized right before
     // they are first shown.
     static inline std::optional<QMargins> s_frame;
+    // The window that asked the window manager for the frame, whose answer
+    // the first window shown reads.
+    static inline QPointer<Form> s_frameAsker;
 };

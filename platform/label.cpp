@@ -18,8 +18,13 @@ Label::Label(QWidget *parent)
 
 void Label::setText(const QString &text)
 {
-    if (text == m_text)
+    if (text == m_text) {
+        // Setting a text measures a label that still has the layout's size,
+        // whether the text changes or not.
+        if (m_measurePending)
+            textChanged();
         return;
+    }
     m_text = text;
     textChanged();
     // A screen reader reading a display must learn its new phrase.
@@ -34,6 +39,16 @@ void Label::setLabelFont(const QFont &font, const QColor &textColour)
     textChanged();
 }
 
+void Label::setFromLayout(const QString &text, const std::optional<QFont> &font, const QColor &textColour)
+{
+    if (font)
+        setFont(*font);
+    m_textColour = textColour;
+    m_text = text;
+    m_measurePending = true;
+    m_picture = QPixmap();
+}
+
 void Label::setBackground(const std::optional<QColor> &colour)
 {
     m_background = colour;
@@ -43,6 +58,8 @@ void Label::setBackground(const std::optional<QColor> &colour)
 
 QSize Label::sizeHint() const
 {
+    if (m_measurePending)
+        return size();
     const QFontMetricsF metrics(font());
     const QString measured = AcceleratorText::measuresAsBlank(m_text) ? QStringLiteral(" ") : m_layout.text();
     // The line is as high as the font's ascent and descent, each rounded up
@@ -71,6 +88,7 @@ void Label::textChanged()
     line.setPosition({0, 0});
     m_layout.endLayout();
     // Grow or shrink from the top-left corner, which stays where the layout put it.
+    m_measurePending = false;
     resize(sizeHint());
     m_picture = QPixmap();
     update();
@@ -92,6 +110,15 @@ void Label::paintEvent(QPaintEvent *)
         m_layout.draw(&painter, {0, 0});
     }
     QPainter(this).drawPixmap(0, 0, m_picture);
+}
+
+void Label::showEvent(QShowEvent *event)
+{
+    // Measured before its window is mapped, so the first picture has the
+    // label at its measured size.
+    if (m_measurePending)
+        textChanged();
+    QWidget::showEvent(event);
 }
 
 void Label::changeEvent(QEvent *event)

@@ -22,6 +22,12 @@ public:
     QString text() const { return m_text; }
     void setText(const QString &text);
     void setLabelFont(const QFont &font, const QColor &textColour);
+    // Takes the text, and the font if it has one, that the layout gives a
+    // label whose rectangle the layout has already made the size of that
+    // text. Measuring the text needs its font loaded, which is put off until
+    // the label is first shown or a text or font is set: so the labels of
+    // windows that are not shown yet cost nothing at start-up.
+    void setFromLayout(const QString &text, const std::optional<QFont> &font, const QColor &textColour);
     // Without a background colour of its own, the label takes the window's.
     void setBackground(const std::optional<QColor> &colour);
 
@@ -32,6 +38,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -46,5 +53,7 @@ private:
     QTextLayout m_layout;
     // The label as last drawn; empty until the next paint after a change.
     QPixmap m_picture;
+    // Set while the label keeps the layout's size unmeasured.
+    bool m_measurePending = false;
     bool m_pressed = false;
 };

@@ -2,6 +2,7 @@
 
 #include "application.h"
 #include "button.h"
+#include "fontsubstitutes.h"
 #include "form.h"
 #include "image.h"
 #include "label.h"
@@ -110,7 +111,7 @@ QColor resolve(const Colour &colour)
 
 QFont toQFont(const layout::Font &font)
 {
-    QFont result(QString::fromUtf8(font.family.data(), qsizetype(font.family.size())));
+    QFont result(installedFamily(QString::fromUtf8(font.family.data(), qsizetype(font.family.size()))));
     result.setPixelSize(font.pixelHeight);
     // Whole-pixel glyph advances, as the classic desktop draws its text;
     // they also keep texts as wide as the layouts were designed for.
@@ -174,21 +175,19 @@ void setProperties(QObject *object, const Control &control)
     }
     auto *widget = static_cast<QWidget *>(object);
     widget->setGeometry(control.geometry);
-    if (control.font) {
-        const QFont font = toQFont(*control.font);
-        if (auto *label = qobject_cast<Label *>(widget)) {
-            label->setLabelFont(font, resolve(control.font->colour));
-        } else {
-            widget->setFont(font);
-            QPalette palette = widget->palette();
-            palette.setColor(QPalette::Text, resolve(control.font->colour));
-            palette.setColor(QPalette::ButtonText, resolve(control.font->colour));
-            widget->setPalette(palette);
-        }
+    const std::optional<QFont> font = control.font ? std::optional(toQFont(*control.font)) : std::nullopt;
+    const QColor fontColour = control.font ? resolve(control.font->colour) : QColor();
+    auto *label = qobject_cast<Label *>(widget);
+    if (font && !label) {
+        widget->setFont(*font);
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::Text, fontColour);
+        palette.setColor(QPalette::ButtonText, fontColour);
+        widget->setPalette(palette);
     }
     const QString text = toQString(control.text);
-    if (auto *label = qobject_cast<Label *>(widget)) {
-        label->setText(text);
+    if (label) {
+        label->setFromLayout(text, font, fontColour);
         if (control.colour)
             label->setBackground(resolve(*control.colour));
     } else if (auto *button = qobject_cast<QAbstractButton *>(widget)) {

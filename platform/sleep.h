@@ -1,6 +1,9 @@
 #pragma once
 
-// Blocks the calling thread for the given number of milliseconds, measured on
-// the monotonic clock so a change of the wall clock does not stretch it. While
+#include <chrono>
+
+// Blocks the calling thread until `deadline` on the monotonic clock, so that
+// a change of the wall clock does not stretch the wait, an interrupted or
+// early wake-up does not shorten it and a signal does not lengthen it. While
 // it blocks, the window thread handles no input and no repaint.
-void sleepMilliseconds(int milliseconds);
+void sleepUntil(std::chrono::steady_clock::time_point deadline);

@@ -69,33 +69,46 @@ void X11Desktop::skipTaskbar(QWidget *window)
     xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, id, m_wmState, XCB_ATOM_ATOM, 32, uint32_t(states.size()), states.data());
 }
 
-std::optional<QMargins> X11Desktop::frameExtents(QWidget *window)
+void X11Desktop::requestFrameExtents(QWidget *window)
 {
-    const auto id = xcb_window_t(window->winId());
     const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
-    message.window = id;
+    message.window = xcb_window_t(window->winId());
     message.type = m_requestFrameExtents;
     xcb_send_event(m_connection, 0, screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT, reinterpret_cast<const char *>(&message));
-    // The window manager answers by setting a property; give it a moment.
+    xcb_flush(m_connection);
+}
+
+std::optional<QMargins> X11Desktop::readFrameExtents(QWidget *window)
+{
+    xcb_get_property_reply_t *reply =
+        xcb_get_property_reply(m_connection, xcb_get_property(m_connection, 0, xcb_window_t(window->winId()), m_frameExtents, XCB_ATOM_CARDINAL, 0, 4), nullptr);
+    std::optional<QMargins> result;
+    if (reply && xcb_get_property_value_length(reply) == 4 * int(sizeof(uint32_t))) {
+        // The window manager counts device pixels, the window's geometry
+        // is in device-independent ones: divide by the device pixel ratio
+        // and round as Qt rounds the frame margins it reports itself.
+        const auto *value = static_cast<const uint32_t *>(xcb_get_property_value(reply));
+        const qreal ratio = window->devicePixelRatio();
+        const auto scaled = [ratio](uint32_t pixels) { return qRound(pixels / ratio); };
+        result = QMargins(scaled(value[0]), scaled(value[2]), scaled(value[1]), scaled(value[3])); // left, right, top, bottom
+    }
+    free(reply);
+    return result;
+}
+
+std::optional<QMargins> X11Desktop::frameExtents(QWidget *window)
+{
+    if (const std::optional<QMargins> answered = readFrameExtents(window))
+        return answered;
+    requestFrameExtents(window);
+    // The window manager answers by setting the property; give it a moment.
     for (int attempt = 0; attempt < 20; ++attempt) {
-        xcb_get_property_reply_t *reply = xcb_get_property_reply(m_connection, xcb_get_property(m_connection, 0, id, m_frameExtents, XCB_ATOM_CARDINAL, 0, 4), nullptr);
-        std::optional<QMargins> result;
-        if (reply && xcb_get_property_value_length(reply) == 4 * int(sizeof(uint32_t))) {
-            // The window manager counts device pixels, the window's geometry
-            // is in device-independent ones: divide by the device pixel ratio
-            // and round as Qt rounds the frame margins it reports itself.
-            const auto *value = static_cast<const uint32_t *>(xcb_get_property_value(reply));
-            const qreal ratio = window->devicePixelRatio();
-            const auto scaled = [ratio](uint32_t pixels) { return qRound(pixels / ratio); };
-            result = QMargins(scaled(value[0]), scaled(value[2]), scaled(value[1]), scaled(value[3])); // left, right, top, bottom
-        }
-        free(reply);
-        if (result)
-            return result;
         usleep(2000);
+        if (const std::optional<QMargins> answered = readFrameExtents(window))
+            return answered;
     }
     return std::nullopt;
 }

@@ -15,9 +15,15 @@ public:
     // again before every showing.
     void skipTaskbar(QWidget *window) override;
 
-    // Asks the window manager how wide the frame around the window will be,
-    // before the window is mapped, so that it can be sized to its outer size
-    // from the first frame. Empty when the window manager does not answer.
+    // Asks the window manager how wide the frame around the window will be.
+    // It answers by setting a property on the window, which frameExtents()
+    // reads.
+    void requestFrameExtents(QWidget *window) override;
+
+    // The frame the window manager will put around the window, known before
+    // the window is mapped, so that it can be sized to its outer size from
+    // the first frame. Asks for it if the window has no answer yet and waits
+    // a little. Empty when the window manager does not answer.
     std::optional<QMargins> frameExtents(QWidget *window) override;
 
     // Returns once the X server has carried out every request sent so far,
@@ -31,6 +37,8 @@ public:
     static bool displayReachable();
 
 private:
+    std::optional<QMargins> readFrameExtents(QWidget *window);
+
     xcb_connection_t *m_connection;
     xcb_atom_t m_wmState;
     xcb_atom_t m_skipTaskbar;

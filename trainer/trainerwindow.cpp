@@ -76,11 +76,21 @@ void TrainerWindow::tick()
 {
     largeDisplay->hide();
     smallDisplay->show();
-    repaintNow();
-    sleepMilliseconds(tempoField->value() / 2);
+    // The small phrase's time on the screen counts from the moment its
+    // picture is handed to the window system.
+    const auto smallShown = repaintNow(displayArea());
+    sleepUntil(smallShown + std::chrono::milliseconds(tempoField->value() / 2));
     smallDisplay->hide();
     largeDisplay->show();
-    repaintNow();
+    repaintNow(displayArea());
+}
+
+QRegion TrainerWindow::displayArea() const
+{
+    QRegion area;
+    for (const Label *display : {smallDisplay, largeDisplay})
+        area += QRect(display->mapTo(this, QPoint(0, 0)), display->size());
+    return area;
 }
 
 void TrainerWindow::showAbout()

@@ -46,4 +46,10 @@ public:
 signals:
     void aboutRequested();
     void helpRequested();
+
+private:
+    // Where the two displays lie in the window: all that a tick changes, and
+    // all it repaints, besides what Qt has marked as changed itself (the
+    // scroll bars a wide phrase brings and takes away).
+    QRegion displayArea() const;
 };
