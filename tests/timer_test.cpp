@@ -40,7 +40,7 @@ void TimerTest::tickDueWhileBlockedComesOnceLate()
 
     // Blocked for two and a half periods: two ticks come due meanwhile, and
     // the next whole period is half a period away when the block ends.
-    sleepMilliseconds(Period * 5 / 2);
+    sleepUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(Period * 5 / 2));
     const Clock::time_point freed = Clock::now();
     QTRY_VERIFY_WITH_TIMEOUT(fired.size() >= 2, 4 * Period);
     timer.setEnabled(false);
