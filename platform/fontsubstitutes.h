@@ -10,5 +10,5 @@
 // substitutes, makes it search all fonts for fall-backs there and then,
 // which at start-up costs milliseconds for each font; an installed family
 // without substitutes is found at once and its fall-backs are searched for
-// only if a character is missing from it. Needs the application object.
+// only if a character is missing from it. Needs a QGuiApplication.
 QString installedFamily(const QString &family);

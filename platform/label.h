@@ -25,8 +25,8 @@ public:
     // Takes the text, and the font if it has one, that the layout gives a
     // label whose rectangle the layout has already made the size of that
     // text. Measuring the text needs its font loaded, which is put off until
-    // the label is first shown or a text or font is set: so the labels of
-    // windows that are not shown yet cost nothing at start-up.
+    // the label is first shown or a text or font is set: so labels that are
+    // not on the screen yet load no fonts at start-up.
     void setFromLayout(const QString &text, const std::optional<QFont> &font, const QColor &textColour);
     // Without a background colour of its own, the label takes the window's.
     void setBackground(const std::optional<QColor> &colour);
