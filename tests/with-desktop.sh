@@ -1,6 +1,8 @@
 #!/bin/sh
 # Runs a command on a private X server (Xvfb, 96 dpi) with the openbox window
-# manager, as a user's desktop would run it, and stops both afterwards.
+# manager and a private D-Bus session bus, as a user's desktop would run it,
+# and stops them afterwards. Without a session bus, Qt's D-Bus client would
+# try to start one through the X server at every start and fail.
 # Usage: with-desktop.sh COMMAND [ARGUMENT...]
 set -eu
 
@@ -36,4 +38,4 @@ done
 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || { echo "with-desktop: openbox did not start" >&2; exit 1; }
 
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR QT_QPA_PLATFORMTHEME
-"$@"
+dbus-run-session -- "$@"
