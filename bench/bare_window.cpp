@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Mayatnitsa project team
+// SPDX-License-Identifier: MIT
+
 // The floor of the toolkit: the least a Qt Widgets program with a window like
 // the trainer window can do at start-up. One window of the trainer window's
 // client size with one push button, in the Windows style, nothing else.

@@ -1,4 +1,7 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 Mayatnitsa project team
+# SPDX-License-Identifier: MIT
+
 # Builds the benchmarks in Release and runs them on a private desktop (Xvfb
 # with openbox, as the GUI tests use, or for those named wayland_* a private
 # headless weston), so that no other window or input disturbs the figures.

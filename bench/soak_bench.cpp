@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Mayatnitsa project team
+// SPDX-License-Identifier: MIT
+
 // A soak of the trainer window: the exercise cycle runs at a tempo of 100 ms
 // for a given time while the about and help windows are shown and closed
 // again and again, as a user would do it: rounds alternate between their "ОК"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Mayatnitsa project team
+// SPDX-License-Identifier: MIT
+
 // Start-up and memory of the program beside the floor of its toolkit: a bare
 // Qt Widgets program with one window and one button (bare_window). The two
 // are launched in turn on the same X server and watched from a separate X

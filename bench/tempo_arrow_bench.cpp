@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Mayatnitsa project team
+// SPDX-License-Identifier: MIT
+
 // Times the auto-repeat of the tempo field's arrow: the up arrow is held down
 // for a while, again and again, and every step it takes is timed. Prints the
 // delay from the press to the first repeat and the interval between repeats,

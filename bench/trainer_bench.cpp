@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Mayatnitsa project team
+// SPDX-License-Identifier: MIT
+
 // Measures the trainer window's exercise cycle on a running X server and
 // prints the figures beside their targets (start-up is startup_bench's):
 //

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Mayatnitsa project team
+// SPDX-License-Identifier: MIT
+
 // A soak of the trainer window on Wayland, where each repaint of a tick makes
 // a round trip to the compositor before the window thread goes on. The
 // exercise cycle runs at a tempo of 100 ms while the about and help windows

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Mayatnitsa project team
+// SPDX-License-Identifier: MIT
+
 // Fuzzes the accelerator-mark handling of label texts: whatever the text, the
 // underlines lie inside the shown text and in order, and writing the result
 // back with marks and parsing it again gives the same result.

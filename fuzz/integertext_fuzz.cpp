@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Mayatnitsa project team
+// SPDX-License-Identifier: MIT
+
 // Fuzzes the integer field's text-to-number conversion against a slow
 // reference that works on digit strings instead of accumulating a value, so
 // a wrong value is caught as well as a crash.

@@ -1,4 +1,7 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 Mayatnitsa project team
+# SPDX-License-Identifier: MIT
+
 # Writes the seed corpus of the picture fuzzer into corpus/picture/: one
 # small JPEG for each coding the decoder has a path for. Needs ImageMagick
 # and cjpeg (Debian packages imagemagick and libjpeg-turbo-progs).

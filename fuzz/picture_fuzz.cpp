@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Mayatnitsa project team
+// SPDX-License-Identifier: MIT
+
 // Feeds arbitrary bytes to the JPEG picture as the about window uses it:
 // loading reads the header, then the picture is decoded. Every failure must
 // come back as a PlatformError; a crash, a sanitizer report or an exit from

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Mayatnitsa project team
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // A window's layout as plain data. Each window class keeps one FormLayout with

@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Mayatnitsa project team
+# SPDX-License-Identifier: MIT
+
 """Draws the program icon: five interlocking yellow rings, three above and two
 below, as one-pixel outlines on a green field, 32 x 32 in the 16-colour
 palette. Writes icon.xpm next to this script."""

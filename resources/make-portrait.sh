@@ -1,4 +1,7 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 Mayatnitsa project team
+# SPDX-License-Identifier: MIT
+
 # Draws the about window's portrait, a plain figure of a person in a jacket
 # and tie on a blue background, and writes it next to this script as
 # portrait.jpg: baseline JFIF 1.01, 8-bit, three components with 4:2:0 chroma

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Mayatnitsa project team
+// SPDX-License-Identifier: MIT
+
 // Writes the program icon as a PNG enlarged by a whole factor, each pixel
 // becoming a square block, so that the pixel art stays sharp at the larger
 // sizes of the icon theme.

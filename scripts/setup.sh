@@ -1,4 +1,7 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 Mayatnitsa project team
+# SPDX-License-Identifier: MIT
+
 # Installs what the program needs on Debian 12, builds it, and then either
 # starts it (run) or runs the whole test suite (test).
 # Usage: scripts/setup.sh run|test

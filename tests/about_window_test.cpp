@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Mayatnitsa project team
+// SPDX-License-Identifier: MIT
+
 // The about window as the user meets it: the portrait and the labels where
 // the layout puts them, the two links and what they hand to the desktop, the
 // focus on "ОК" and the ways the window is hidden, and a picture box whose

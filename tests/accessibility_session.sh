@@ -1,4 +1,7 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 Mayatnitsa project team
+# SPDX-License-Identifier: MIT
+
 # Runs the program with its accessibility bridge on and lets a screen reader's
 # view of it be checked: starts a private D-Bus session (which starts the
 # accessibility bus and registry on demand), runs PROGRAM, and runs

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Mayatnitsa project team
+// SPDX-License-Identifier: MIT
+
 // What assistive technology is told of our own controls, in process: a label
 // is static text and a link a link, named by the text they show, and a
 // display tells when its text changes; a field is named by the labels its

@@ -1,4 +1,7 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 Mayatnitsa project team
+# SPDX-License-Identifier: MIT
+
 """Reads the program's windows as a screen reader does, over AT-SPI, and
 checks that every control has the role and name the user should hear.
 

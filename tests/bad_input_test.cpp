@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Mayatnitsa project team
+// SPDX-License-Identifier: MIT
+
 // Bad input in the trainer window, as a user would try it: odd texts pasted,
 // typed, composed with an input method and dropped into the tempo and phrase
 // fields, then "Старт". Each row checks what the field holds, the beeps it

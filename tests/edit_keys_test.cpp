@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Mayatnitsa project team
+// SPDX-License-Identifier: MIT
+
 // GUI test of the editing keys in the trainer window's two fields, pressed
 // through the X server as a user presses them, so that each key event carries
 // the text the X11 platform gives it. Every key that types nothing (Delete,

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Mayatnitsa project team
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // Shared pieces of the GUI tests: a fresh window set for each test, keyboard

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Mayatnitsa project team
+// SPDX-License-Identifier: MIT
+
 // The help window as the user meets it: the shape of the help text, a box
 // that can be read, scrolled, selected and copied but not changed, the focus
 // and keyboard rules, and the state the text keeps while the window is hidden.

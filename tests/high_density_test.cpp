@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Mayatnitsa project team
+// SPDX-License-Identifier: MIT
+
 // The window set at a device pixel ratio of 2, as on a 4K screen at 200 %
 // scaling, against the same windows at 96 dpi. The test starts itself as a
 // second process for each density (with QT_SCALE_FACTOR=2, or with Xft.dpi

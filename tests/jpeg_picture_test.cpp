@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Mayatnitsa project team
+// SPDX-License-Identifier: MIT
+
 // The JPEG picture on its own: what loading reads from the header, what
 // decoding gives, and which libjpeg error number each kind of broken file
 // raises, without ever ending the process.

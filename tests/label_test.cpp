@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Mayatnitsa project team
+// SPDX-License-Identifier: MIT
+
 // A label keeps the picture it last drew and only copies it while nothing
 // changes. Each row changes one thing the picture depends on and checks that
 // the next paint shows it: the pixels are those of a label drawn afresh, not

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Mayatnitsa project team
+// SPDX-License-Identifier: MIT
+
 // The layout loader's refusals: each row is a small layout with one fault,
 // one row for every error the loader raises, and the message it must stop
 // with. No window is shown.

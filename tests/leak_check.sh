@@ -1,4 +1,7 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 Mayatnitsa project team
+# SPDX-License-Identifier: MIT
+
 # Starts the program, shows every window through its buttons, closes them and
 # ends the program from the title bar, as a user would. Built with the address
 # sanitizer, the program then checks itself for leaks at exit and fails with a

@@ -1,4 +1,7 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 Mayatnitsa project team
+# SPDX-License-Identifier: MIT
+
 # Runs the GUI tests of a build several times in a row while both cores are
 # kept busy, to find the tests that fail on a loaded machine, and says how
 # many runs failed and which tests failed in them. It builds nothing: give it

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Mayatnitsa project team
+// SPDX-License-Identifier: MIT
+
 // The about window's links when the desktop's URL opener is missing, fails or
 // hangs: the click shows nothing, returns at once and leaves no child process
 // behind, and the window goes on as before.

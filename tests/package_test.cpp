@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Mayatnitsa project team
+// SPDX-License-Identifier: MIT
+
 // The Debian package as a user gets it: CPack builds it from the install
 // rules, dpkg-deb shows its control data and contents, lintian checks it as
 // Debian checks its packages, and dpkg unpacks it into a throw-away root. From

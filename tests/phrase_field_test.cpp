@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Mayatnitsa project team
+// SPDX-License-Identifier: MIT
+
 // GUI tests of the phrase field and of how the two displays take the phrase:
 // the typing limit of 10 characters against every road text comes in by
 // (typing, Ctrl+V, an input method, the middle button, the context menu's

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Mayatnitsa project team
+// SPDX-License-Identifier: MIT
+
 // GUI tests of the tempo field in the trainer window: stepping by arrow
 // buttons and keys with clamping, the arrows' auto-repeat, the filter on
 // typed characters with its beeps, unfiltered pasting, the rewrite when the

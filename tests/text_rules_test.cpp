@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Mayatnitsa project team
+// SPDX-License-Identifier: MIT
+
 // Table tests for the rules about texts that need no window: the tempo
 // field's text-to-number conversion, accelerator marks in label texts, the
 // error box's message and the application title.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Mayatnitsa project team
+// SPDX-License-Identifier: MIT
+
 // The cycle timer when the window thread is blocked past its ticks, as a long
 // handler blocks it: the tick that came due meanwhile is delivered once, late,
 // as soon as the thread is free, and the ticks missed are not made up.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Mayatnitsa project team
+// SPDX-License-Identifier: MIT
+
 // GUI tests of the exercise cycle: what "Старт" and "Финиш" leave behind,
 // when the ticks come and how long each phase lasts, stopping at any point of
 // the cycle, what another X client sees on the screen during the wait, the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Mayatnitsa project team
+// SPDX-License-Identifier: MIT
+
 // The trainer window as laid out, before any exercise: each caption, button
 // and field where the layout puts it, with its text and font, the two
 // displays hidden, and on the screen each visible control drawn in its place.

@@ -1,4 +1,7 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 Mayatnitsa project team
+# SPDX-License-Identifier: MIT
+
 # Runs a command as a client of a private Wayland compositor (weston with its
 # headless back end, no configuration of the user's) in a private D-Bus
 # session, and stops both afterwards. The command sees only the Wayland

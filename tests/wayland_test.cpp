@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Mayatnitsa project team
+// SPDX-License-Identifier: MIT
+
 // The program as a native Wayland client, run by wayland_session.sh on a
 // private headless weston: the trainer window shows at its designed size, a
 // repaint reaches the compositor before the window thread goes on, the

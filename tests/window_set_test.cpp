@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Mayatnitsa project team
+// SPDX-License-Identifier: MIT
+
 // GUI tests of the window set on a desktop with a window manager: the
 // program's start-up and end, the windows' outer geometry, the show and close
 // rules, the task bar and minimising, scrolling of the client area, and the

@@ -1,4 +1,7 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 Mayatnitsa project team
+# SPDX-License-Identifier: MIT
+
 # Runs a command on a private X server (Xvfb, 96 dpi) with the openbox window
 # manager and a private D-Bus session bus, as a user's desktop would run it,
 # and stops them afterwards. Without a session bus, Qt's D-Bus client would

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Mayatnitsa project team
+// SPDX-License-Identifier: MIT
+
 // The program without its X server: started with no display at all, or with
 // one that no server answers, it says so and exits with 1; started on a
 // private Xvfb that goes away, idle or in the middle of the exercise, it must
