@@ -62,4 +62,4 @@ cmake --build build-fuzz --target picture_fuzz integertext_fuzz acceleratortext_
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build-test
 cd build-test
-ctest --output-on-failure --timeout 300
+ctest --output-on-failure --timeout 300 --no-label-summary
