@@ -3,6 +3,8 @@
 
 #include "windowset.h"
 
+#include "companionwindows.h"
+#include "programsettings.h"
 #include "info/aboutwindow.h"
 #include "info/helpwindow.h"
 #include "platform/application.h"
@@ -10,6 +12,7 @@
 
 WindowSet createWindowSet(Application &application)
 {
+    applyProgramSettings();
     const WindowSet windows{
         .trainer = application.createForm<TrainerWindow>(),
         .about = application.createForm<AboutWindow>(),
@@ -17,5 +20,6 @@ WindowSet createWindowSet(Application &application)
     };
     QObject::connect(windows.trainer, &TrainerWindow::aboutRequested, windows.about, &Form::showInFront);
     QObject::connect(windows.trainer, &TrainerWindow::helpRequested, windows.help, &Form::showInFront);
+    new CompanionWindows(windows.trainer, {windows.about, windows.help});
     return windows;
 }

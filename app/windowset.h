@@ -16,8 +16,9 @@ struct WindowSet {
     HelpWindow *help;
 };
 
-// Creates the three windows once, in the order trainer, about, help (the
-// trainer window, created first, is the main window), and wires them
-// together: the trainer window's "О программе" and "Справка" show the about
-// and help windows.
+// Applies the program's settings, creates the three windows once, in the
+// order trainer, about, help (the trainer window, created first, is the main
+// window), and wires them together: the trainer window's "О программе" and
+// "Справка" show the about and help windows, and the two leave the screen
+// when the trainer window is minimised and come back when it is restored.
 WindowSet createWindowSet(Application &application);

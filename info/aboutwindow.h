@@ -6,12 +6,12 @@
 #include "platform/form.h"
 
 class Button;
-class Image;
+class PictureBox;
 class Label;
 class LinkLabel;
 
-// The about window: the maker's portrait, the maker's name as a staircase of
-// three labels, links to the maker's web page and mail address, and "ОК",
+// The about window: the maker's portrait, the maker line as a staircase of
+// its three words, links to the maker's web page and mail address, and "ОК",
 // which hides the window again. The maker here is this project's team.
 class AboutWindow : public Form {
     Q_OBJECT
@@ -19,12 +19,13 @@ class AboutWindow : public Form {
 public:
     AboutWindow();
 
-    Image *portrait;
+    PictureBox *portrait;
     Label *authorHeading;
-    // The maker's name, stepping to the right one line below the other.
-    Label *surname;
-    Label *givenName;
-    Label *patronymic;
+    // The three words of the maker line, stepping to the right one line
+    // below the other.
+    Label *makerFirstWord;
+    Label *makerSecondWord;
+    Label *makerThirdWord;
     Label *siteCaption;
     LinkLabel *siteLink;
     Label *mailCaption;

@@ -55,18 +55,18 @@ constexpr std::u16string_view helpTextLines =
     u"(при эпилепсии и сходных \n"
     u"заболеваниях). \n";
 
-constexpr Control controls[] = {
-    {.name = "helpText", .kind = "memo", .geometry = {16, 8, 185, 225}, .text = helpTextLines, .readOnly = true, .tabOrder = 0},
-    {.name = "okButton", .kind = "button", .geometry = {80, 240, 57, 25}, .text = u"ОК", .tabOrder = 1, .on = Event{"click", "hideWindow"}},
+constexpr Control<HelpWindow> controls[] = {
+    control<&HelpWindow::helpText>({.geometry = {16, 8, 185, 225}, .text = helpTextLines, .readOnly = true, .tabOrder = 0}),
+    control<&HelpWindow::okButton>({.geometry = {80, 240, 57, 25}, .text = u"ОК", .tabOrder = 1}, &HelpWindow::hideWindow),
 };
 
-constexpr FormLayout helpLayout{.caption = u"Маятница", .geometry = {192, 107, 226, 300}, .controls = controls};
+constexpr FormLayout<HelpWindow> helpLayout{.caption = u"Маятница", .geometry = {192, 107, 226, 300}, .controls = controls};
 
 } // namespace
 
 HelpWindow::HelpWindow()
 {
-    LayoutLoader::apply(*this, helpLayout, {{"helpText", helpText}, {"okButton", okButton}}, {{"hideWindow", &HelpWindow::hideWindow}});
+    LayoutLoader::apply(*this, helpLayout);
 }
 
 void HelpWindow::hideWindow()

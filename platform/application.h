@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "shellopener.h"
+#include "urlopener.h"
 
 #include <QObject>
 #include <QString>
@@ -14,10 +14,10 @@
 
 class Form;
 
-// The application object: gives every window the classic look, owns the
-// windows from their creation at start-up until the program ends, runs the
-// event loop, and catches what a handler throws so that the user sees the
-// error in a message box and the program goes on.
+// The application object: owns the windows from their creation at start-up
+// until the program ends, runs the event loop, and catches what a handler
+// throws so that the user sees the error in a message box and the program
+// goes on.
 //
 // It needs a QApplication, which main() or the test harness creates first.
 class Application : public QObject {
@@ -46,28 +46,21 @@ public:
     // closes; then destroys every window. Returns the exit code, 0.
     int run();
 
-    QString title() const { return m_title; }
-
     // Runs an event handler; an exception it throws is shown in the error box.
     void invokeHandler(const std::function<void()> &handler);
     void showError(const QString &message);
 
-    ShellOpener &shellOpener() { return *m_shellOpener; }
-    void setShellOpener(std::unique_ptr<ShellOpener> opener) { m_shellOpener = std::move(opener); }
+    UrlOpener &urlOpener() { return *m_urlOpener; }
+    void setUrlOpener(std::unique_ptr<UrlOpener> opener) { m_urlOpener = std::move(opener); }
 
     // Destroys all windows, newest first, as the end of the program does.
     void destroyForms();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void adoptForm(std::unique_ptr<Form> form);
-    void mainFormStateChanged();
 
     static inline Application *s_instance = nullptr;
     QString m_title;
     std::vector<std::unique_ptr<Form>> m_forms;
-    std::vector<Form *> m_hiddenWithMainForm;
-    std::unique_ptr<ShellOpener> m_shellOpener;
+    std::unique_ptr<UrlOpener> m_urlOpener;
 };

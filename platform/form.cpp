@@ -3,32 +3,34 @@
 
 #include "form.h"
 
+#include "autoscrollarea.h"
 #include "desktop.h"
+#include "frameextents.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 Form::Form()
     : QWidget(nullptr, Qt::Window)
-    , m_scroller(new QScrollArea(this))
-    , m_client(new QWidget)
+    , m_scroller(new AutoScrollArea(this))
 {
     auto *frame = new QVBoxLayout(this);
     frame->setContentsMargins({});
     frame->addWidget(m_scroller);
-    m_scroller->setFrameShape(QFrame::NoFrame);
-    m_scroller->setFocusPolicy(Qt::NoFocus);
-    m_scroller->setWidget(m_client);
-    m_client->installEventFilter(this);
+}
+
+QWidget *Form::clientArea() const
+{
+    return m_scroller->client();
 }
 
 void Form::setOuterGeometry(const QRect &outer)
 {
     m_outer = outer;
-    if (s_frame) {
-        setGeometry(outer - *s_frame);
+    FrameExtents &frame = FrameExtents::ofApplication();
+    if (const std::optional<QMargins> known = frame.known()) {
+        setGeometry(outer - *known);
         m_outerSizePending = false;
     } else {
         // Until the frame is known, place the frame's corner and size the
@@ -37,13 +39,7 @@ void Form::setOuterGeometry(const QRect &outer)
         move(outer.topLeft());
         resize(outer.size());
         m_outerSizePending = true;
-        // The window manager answers in its own time: the first window asks
-        // now, while the program still builds its windows, so that the
-        // answer is there when the first window is shown.
-        if (!s_frameAsker) {
-            s_frameAsker = this;
-            Desktop::current().requestFrameExtents(this);
-        }
+        frame.askEarly(this);
     }
 }
 
@@ -52,25 +48,19 @@ void Form::setVisible(bool visible)
     if (visible && !isVisible()) {
         if (!m_isMainWindow)
             Desktop::current().skipTaskbar(this);
-        if (m_outerSizePending && !s_frame)
-            s_frame = Desktop::current().frameExtents(s_frameAsker ? s_frameAsker.data() : this);
-        if (m_outerSizePending && s_frame)
-            setOuterGeometry(m_outer);
+        if (m_outerSizePending) {
+            FrameExtents::ofApplication().readAnswer(this);
+            if (FrameExtents::ofApplication().known())
+                setOuterGeometry(m_outer);
+        }
     }
     QWidget::setVisible(visible);
 }
 
 void Form::fitOuterSize()
 {
-    if (!m_outerSizePending || !isVisible())
-        return;
-    const QRect frame = frameGeometry();
-    const QRect client = geometry();
-    const QMargins margins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(), frame.bottom() - client.bottom());
-    if (margins.isNull())
-        return; // The window manager has not framed the window yet.
-    s_frame = margins;
-    setOuterGeometry(m_outer);
+    if (m_outerSizePending && isVisible() && FrameExtents::ofApplication().learnFrom(this))
+        setOuterGeometry(m_outer);
 }
 
 void Form::showInFront()
@@ -110,39 +100,4 @@ bool Form::event(QEvent *event)
         break;
     }
     return QWidget::event(event);
-}
-
-bool Form::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_client && event->type() == QEvent::ChildAdded) {
-        static_cast<QChildEvent *>(event)->child()->installEventFilter(this);
-    } else if (watched != m_client && watched->parent() == m_client) {
-        switch (event->type()) {
-        case QEvent::ShowToParent:
-        case QEvent::HideToParent:
-        case QEvent::Move:
-        case QEvent::Resize:
-            updateClientExtent();
-            break;
-        default:
-            break;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void Form::updateClientExtent()
-{
-    // The client area reaches exactly as far as its visible controls, so the
-    // scroll area shows a bar only while one of them lies past an edge.
-    QRect extent;
-    for (QWidget *control : m_client->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        if (!control->isHidden())
-            extent |= control->geometry();
-    }
-    m_client->resize(std::max(extent.right() + 1, 0), std::max(extent.bottom() + 1, 0));
-    // The scroll area shows or hides its bars in a queued call; make it now,
-    // so that a repaint right after a control is shown or hidden (the
-    // trainer's tick) already has the bars right.
-    QCoreApplication::sendPostedEvents(m_scroller, QEvent::MetaCall);
 }

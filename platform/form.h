@@ -3,22 +3,20 @@
 
 #pragma once
 
-#include <QMargins>
-#include <QPointer>
 #include <QRect>
 #include <QRegion>
 #include <QWidget>
 
 #include <chrono>
-#include <optional>
 
-class QScrollArea;
+class AutoScrollArea;
 
 // A top-level window of the program. Its controls live on a client area that
-// scrolls: whenever a visible control reaches past the right or bottom edge of
-// the window, the matching scroll bar appears, and it goes again once no
-// visible control does. The window's designed rectangle is its outer one,
-// frame and caption included.
+// scrolls (an AutoScrollArea): whenever a visible control reaches past the
+// right or bottom edge of the window, the matching scroll bar appears, and it
+// goes again once no visible control does. The window's designed rectangle is
+// its outer one, frame and caption included, which it reaches with the frame
+// size FrameExtents learns from the window manager.
 class Form : public QWidget {
     Q_OBJECT
 
@@ -29,10 +27,9 @@ public:
     // task-bar entry; the application object tells the first window it
     // creates that it is the main one.
     void setMainWindow(bool main) { m_isMainWindow = main; }
-    bool isMainWindow() const { return m_isMainWindow; }
 
     // The widget the layout's controls are placed on.
-    QWidget *clientArea() const { return m_client; }
+    QWidget *clientArea() const;
 
     // Places the window so that its frame covers `outer` on the screen.
     void setOuterGeometry(const QRect &outer);
@@ -46,10 +43,10 @@ public:
     void setVisible(bool visible) override;
 
     // Paints `area` of the window, or the whole window, together with
-    // whatever Qt has marked as changed, and returns once the picture is on
-    // the screen. Returns when the picture was handed to the window system:
-    // what is timed from its showing counts from there, not from the answer
-    // that it arrived, which comes a round trip later.
+    // whatever Qt has marked as changed, and returns once the display server
+    // has carried out the drawing. Returns when the picture was handed to the
+    // window system: what is timed from its showing counts from there, not
+    // from the answer that it arrived, which comes a round trip later.
     std::chrono::steady_clock::time_point repaintNow(const QRegion &area = {});
 
 protected:
@@ -57,22 +54,12 @@ protected:
     // keeping its state for the next showing.
     void closeEvent(QCloseEvent *event) override;
     bool event(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void updateClientExtent();
     void fitOuterSize();
 
-    QScrollArea *m_scroller;
-    QWidget *m_client;
+    AutoScrollArea *m_scroller;
     QRect m_outer;
     bool m_isMainWindow = false;
     bool m_outerSizePending = false;
-    // Frame sizes are the window manager's and the same for every window, so
-    // once one window has learned them the others are sized right before
-    // they are first shown.
-    static inline std::optional<QMargins> s_frame;
-    // The window that asked the window manager for the frame, whose answer
-    // the first window shown reads.
-    static inline QPointer<Form> s_frameAsker;
 };

@@ -16,7 +16,7 @@ Label::Label(QWidget *parent)
 {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    textChanged();
+    layOutText();
 }
 
 void Label::setText(const QString &text)
@@ -25,21 +25,14 @@ void Label::setText(const QString &text)
         // Setting a text measures a label that still has the layout's size,
         // whether the text changes or not.
         if (m_measurePending)
-            textChanged();
+            layOutText();
         return;
     }
     m_text = text;
-    textChanged();
+    layOutText();
     // A screen reader reading a display must learn its new phrase.
     QAccessibleEvent changed(this, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&changed);
-}
-
-void Label::setLabelFont(const QFont &font, const QColor &textColour)
-{
-    setFont(font);
-    m_textColour = textColour;
-    textChanged();
 }
 
 void Label::setFromLayout(const QString &text, const std::optional<QFont> &font, const QColor &textColour)
@@ -70,7 +63,7 @@ QSize Label::sizeHint() const
     return {qCeil(metrics.horizontalAdvance(measured)), qCeil(metrics.ascent()) + qCeil(metrics.descent())};
 }
 
-void Label::textChanged()
+void Label::layOutText()
 {
     const AcceleratorText parsed = AcceleratorText::parse(m_text);
     QList<QTextLayout::FormatRange> formats;
@@ -120,7 +113,7 @@ void Label::showEvent(QShowEvent *event)
     // Measured before its window is mapped, so the first picture has the
     // label at its measured size.
     if (m_measurePending)
-        textChanged();
+        layOutText();
     QWidget::showEvent(event);
 }
 

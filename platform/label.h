@@ -24,7 +24,6 @@ public:
 
     QString text() const { return m_text; }
     void setText(const QString &text);
-    void setLabelFont(const QFont &font, const QColor &textColour);
     // Takes the text, and the font if it has one, that the layout gives a
     // label whose rectangle the layout has already made the size of that
     // text. Measuring the text needs its font loaded, which is put off until
@@ -48,7 +47,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
-    void textChanged();
+    // Lays the text out anew in the label's font, resizes the label to it
+    // and drops the kept picture.
+    void layOutText();
 
     QString m_text;
     QColor m_textColour;

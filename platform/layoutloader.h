@@ -5,66 +5,111 @@
 
 #include "layout.h"
 
-#include <QObject>
+#include <QList>
 
+#include <algorithm>
 #include <functional>
-#include <initializer_list>
-#include <span>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
 
 class Form;
+class QObject;
+class QWidget;
 
-// Raised when a layout names a kind, control, event or handler that does not
-// exist, or gives a control a property its kind does not have.
+// Raised when a layout is at fault in a way the compiler cannot see: a
+// member given two rows, a broken tab order, a label the layout does not
+// create, a missing picture or an empty range.
 class LayoutError : public std::logic_error {
 public:
     using std::logic_error::logic_error;
 };
 
-// A window class member that receives the control of the same name.
-class ControlSlot {
-public:
-    template <class T>
-    ControlSlot(std::string_view name, T *&member)
-        : m_name(name)
-        , m_bind([&member](QObject *control) { return (member = qobject_cast<T *>(control)) != nullptr; })
-    {
-    }
-
-    std::string_view name() const { return m_name; }
-    bool bind(QObject *control) const { return m_bind(control); }
-
-private:
-    std::string_view m_name;
-    std::function<bool(QObject *)> m_bind;
-};
-
-struct HandlerSlot {
-    std::string_view name;
-    std::function<void()> call;
-};
-
-// Applies a layout to a window in a fixed order: the window's own properties,
-// then each control is created and given its properties, then the tab order
-// is set, the window class's members receive their controls, and the events
-// are bound to handlers last. Every name must resolve and every control,
-// member and handler must be used, or it throws LayoutError.
+// Applies a layout to a window in a fixed order: the window's own
+// properties, then each control is created, given its properties and handed
+// to its member, then the fields are named by their labels and the tab order
+// is set, and the events are bound to their handlers last.
 class LayoutLoader {
 public:
-    // `handlers` is the window class's handler table:
-    // {{"startOrStop", &TrainerWindow::startOrStop}, ...}.
     template <class F>
-    static void apply(F &form, const layout::FormLayout &layout, std::initializer_list<ControlSlot> controls,
-                      std::initializer_list<std::pair<std::string_view, void (F::*)()>> handlers)
+    static void apply(F &form, const layout::FormLayout<F> &layout)
     {
-        std::vector<HandlerSlot> resolved;
-        for (const auto &handler : handlers)
-            resolved.push_back({handler.first, [&form, method = handler.second] { (form.*method)(); }});
-        applyResolved(form, layout, {controls.begin(), controls.size()}, resolved);
+        LayoutLoader loader(form, layout.caption, layout.geometry, layout.font, layout.colour);
+        for (const layout::Control<F> &control : layout.controls)
+            std::visit([&](const auto &entry) { form.*entry.member = loader.create(control.name, entry.properties); }, control.entry);
+        for (std::size_t i = 0; i < layout.controls.size(); ++i)
+            loader.labelField(i, labelsOf(form, layout, layout.controls[i]));
+        loader.setTabOrder();
+        for (const layout::Control<F> &control : layout.controls) {
+            if (control.handler)
+                std::visit([&](const auto &entry) { bindEvent(form, entry.member, control.handler); }, control.entry);
+        }
     }
 
 private:
-    static void applyResolved(Form &form, const layout::FormLayout &layout, std::span<const ControlSlot> controls, std::span<const HandlerSlot> handlers);
+    using Handler = std::function<void()>;
+
+    struct Created {
+        std::string_view name;
+        QWidget *widget; // null for a control that is no widget (a timer)
+        std::optional<int> tabOrder;
+    };
+
+    LayoutLoader(Form &form, std::u16string_view caption, const QRect &geometry, const layout::Font &font, const layout::Colour &colour);
+
+    // Each kind creates its control on the window and sets the properties
+    // the row gives it.
+    Label *create(std::string_view name, const layout::LabelProperties &properties);
+    LinkLabel *create(std::string_view name, const layout::LinkProperties &properties);
+    Button *create(std::string_view name, const layout::ButtonProperties &properties);
+    SpinEdit *create(std::string_view name, const layout::SpinEditProperties &properties);
+    LimitedLineEdit *create(std::string_view name, const layout::LineEditProperties &properties);
+    Memo *create(std::string_view name, const layout::MemoProperties &properties);
+    PictureBox *create(std::string_view name, const layout::PictureBoxProperties &properties);
+    Timer *create(std::string_view name, const layout::TimerProperties &properties);
+    // Names the control and records it for the later phases; a member given
+    // two rows is an error.
+    void add(std::string_view name, QObject *control, QWidget *widget, std::optional<int> tabOrder = {});
+    template <class Widget, class Properties>
+    Widget *place(std::string_view name, const Properties &properties, std::optional<int> tabOrder = {});
+
+    // The controls that a field's labels name; a label the layout does not
+    // create is an error. A field's labels may come later in the layout, so
+    // they are looked up once every control exists.
+    template <class F>
+    static QList<Label *> labelsOf(F &form, const layout::FormLayout<F> &layout, const layout::Control<F> &field)
+    {
+        QList<Label *> labels;
+        for (Label *F::*label : field.labelledBy) {
+            if (!label)
+                continue;
+            const bool created = std::any_of(layout.controls.begin(), layout.controls.end(), [label](const layout::Control<F> &control) {
+                const auto *entry = std::get_if<layout::Entry<F, Label>>(&control.entry);
+                return entry && entry->member == label;
+            });
+            if (!created)
+                failLabelledByMissing(field.name);
+            labels.append(form.*label);
+        }
+        return labels;
+    }
+    void labelField(std::size_t index, const QList<Label *> &labels);
+    void setTabOrder();
+
+    template <class F, class Widget>
+    static void bindEvent(F &form, Widget *F::*member, void (F::*handler)())
+    {
+        if constexpr (layout::Kind<Widget>::hasEvent)
+            connectEvent(form.*member, [&form, handler] { (form.*handler)(); });
+    }
+    static void connectEvent(Label *label, Handler handler);
+    static void connectEvent(LinkLabel *link, Handler handler);
+    static void connectEvent(Button *button, Handler handler);
+    static void connectEvent(Timer *timer, Handler handler);
+
+    [[noreturn]] static void failLabelledByMissing(std::string_view field);
+
+    Form &m_form;
+    std::vector<Created> m_created;
 };

@@ -14,7 +14,6 @@ class LimitedLineEdit : public EditField {
 public:
     explicit LimitedLineEdit(QWidget *parent);
 
-    int typingLimit() const { return m_typingLimit; }
     void setTypingLimit(int limit) { m_typingLimit = limit; }
 
 protected:

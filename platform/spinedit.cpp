@@ -28,7 +28,6 @@ QToolButton *SpinEdit::addArrow(Qt::ArrowType direction, int steps)
 {
     auto *arrow = new QToolButton(this);
     arrow->setArrowType(direction);
-    arrow->setAccessibleName(direction == Qt::UpArrow ? QStringLiteral("Больше") : QStringLiteral("Меньше"));
     arrow->setFocusPolicy(Qt::NoFocus);
     arrow->setCursor(Qt::ArrowCursor);
     // A held arrow repeats its step; every repeat and the final release over
@@ -45,6 +44,12 @@ void SpinEdit::setRange(int minimum, int maximum)
 {
     m_minimum = minimum;
     m_maximum = maximum;
+}
+
+void SpinEdit::setArrowNames(const QString &up, const QString &down)
+{
+    m_up->setAccessibleName(up);
+    m_down->setAccessibleName(down);
 }
 
 int SpinEdit::value() const

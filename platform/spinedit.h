@@ -21,8 +21,8 @@ public:
 
     void setRange(int minimum, int maximum);
     void setSingleStep(int step) { m_step = step; }
-    int minimum() const { return m_minimum; }
-    int maximum() const { return m_maximum; }
+    // What assistive technology calls the up and the down arrow.
+    void setArrowNames(const QString &up, const QString &down);
 
     int value() const;
     void setValue(int value);

@@ -30,7 +30,7 @@ public:
     std::optional<QMargins> frameExtents(QWidget *window) override;
 
     // Returns once the X server has carried out every request sent so far,
-    // so that what was just painted is on the screen.
+    // what was just painted among them.
     void sync() override;
 
     // The atom of `name` on connection `c`, or XCB_ATOM_NONE.

@@ -10,11 +10,11 @@
 
 #include "info/aboutwindow.h"
 #include "platform/button.h"
-#include "platform/image.h"
+#include "platform/picturebox.h"
 #include "platform/jpegpicture.h"
 #include "platform/label.h"
 #include "platform/linklabel.h"
-#include "platform/shellopener.h"
+#include "platform/urlopener.h"
 #include "platform/spinedit.h"
 #include "platform/timer.h"
 
@@ -35,7 +35,7 @@
 namespace {
 
 // Keeps the URLs it is asked to open instead of starting anything.
-class RecordingOpener : public ShellOpener {
+class RecordingOpener : public UrlOpener {
 public:
     explicit RecordingOpener(QStringList *urls)
         : m_urls(urls)
@@ -173,7 +173,7 @@ void AboutWindowTest::initTestCase()
 void AboutWindowTest::init()
 {
     m_opened.clear();
-    m_app->setShellOpener(std::make_unique<RecordingOpener>(&m_opened));
+    m_app->setUrlOpener(std::make_unique<RecordingOpener>(&m_opened));
     QVERIFY(showAbout());
 }
 
@@ -224,9 +224,9 @@ void AboutWindowTest::labels_data()
 
     const QColor green(0, 128, 0), red(255, 0, 0), white(255, 255, 255), blue(0, 0, 255), aqua(0, 255, 255);
     QTest::newRow("authorHeading") << "authorHeading" << QPoint(296, 8) << "Автор и тренер" << 24 << green << false;
-    QTest::newRow("surname") << "surname" << QPoint(296, 48) << "Команда" << 24 << red << false;
-    QTest::newRow("givenName") << "givenName" << QPoint(328, 80) << "проекта " << 24 << red << false;
-    QTest::newRow("patronymic") << "patronymic" << QPoint(352, 112) << "Маятница" << 24 << red << false;
+    QTest::newRow("makerFirstWord") << "makerFirstWord" << QPoint(296, 48) << "Команда" << 24 << red << false;
+    QTest::newRow("makerSecondWord") << "makerSecondWord" << QPoint(328, 80) << "проекта " << 24 << red << false;
+    QTest::newRow("makerThirdWord") << "makerThirdWord" << QPoint(352, 112) << "Маятница" << 24 << red << false;
     QTest::newRow("siteCaption") << "siteCaption" << QPoint(304, 144) << "Сайт" << 16 << white << false;
     QTest::newRow("siteLink") << "siteLink" << QPoint(312, 168) << "mtn.example.org" << 16 << blue << true;
     QTest::newRow("mailCaption") << "mailCaption" << QPoint(304, 200) << "Почта" << 16 << white << false;
@@ -340,7 +340,7 @@ void AboutWindowTest::realOpenerStartsXdgOpen()
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", QFile::encodeName(dir.path()) + ':' + path);
     const auto restorePath = qScopeGuard([&] { qputenv("PATH", path); });
-    m_app->setShellOpener(std::make_unique<ShellOpener>());
+    m_app->setUrlOpener(std::make_unique<UrlOpener>());
 
     perform(Gesture::Click, m_windows.about->mailLink);
     QTRY_VERIFY(QFile::exists(dir.filePath(QStringLiteral("arguments"))));
@@ -406,7 +406,7 @@ void AboutWindowTest::undecodablePictureReportedOnce()
     // only at the first paint.
     QFile file(QStringLiteral(FIXTURES_DIR "/undefined-huffman-table.jpg"));
     QVERIFY(file.open(QIODevice::ReadOnly));
-    Image box(nullptr);
+    PictureBox box(nullptr);
     box.setPicture(JpegPicture(file.readAll()));
     box.resize(40, 40);
 

@@ -4,7 +4,8 @@
 // What assistive technology is told of our own controls, in process: a label
 // is static text and a link a link, named by the text they show, and a
 // display tells when its text changes; a field is named by the labels its
-// layout gives it (layout_loader_test checks that they exist and are labels).
+// layout gives it (the compiler sees that they are labels, layout_loader_test
+// that the layout creates them).
 // The whole program's tree, read over AT-SPI, is checked by
 // accessibility_tree.py.
 
@@ -28,21 +29,24 @@ namespace {
 
 using namespace layout;
 
-// A window with a label, a link and a field, as a layout builds it.
+// A window with two labels, a link and a field, as a layout builds it. The
+// field is labelled by the first label, or by both.
 struct LabelledForm : Form {
     Label *caption = nullptr;
+    Label *unit = nullptr;
     LinkLabel *link = nullptr;
     LimitedLineEdit *field = nullptr;
 
-    void apply(std::u16string_view labelText, std::string_view labelledBy)
+    void apply(std::u16string_view labelText, bool bothLabels)
     {
-        const Control controls[] = {
-            {.name = "caption", .kind = "label", .geometry = {0, 0, 10, 10}, .text = labelText},
-            {.name = "link", .kind = "link", .geometry = {0, 20, 10, 10}, .text = u"a&&b.example", .url = "http://a&b.example"},
-            {.name = "field", .kind = "lineedit", .geometry = {0, 40, 10, 10}, .labelledBy = labelledBy, .tabOrder = 0},
+        const Labels<LabelledForm> labels = bothLabels ? Labels<LabelledForm>{&LabelledForm::caption, &LabelledForm::unit} : Labels<LabelledForm>{&LabelledForm::caption};
+        const Control<LabelledForm> controls[] = {
+            control<&LabelledForm::caption>({.geometry = {0, 0, 10, 10}, .text = labelText}),
+            control<&LabelledForm::unit>({.geometry = {0, 10, 10, 10}, .text = u"(мс)"}),
+            control<&LabelledForm::link>({.geometry = {0, 20, 10, 10}, .text = u"a&&b.example", .url = "http://a&b.example"}),
+            control<&LabelledForm::field>({.geometry = {0, 40, 10, 10}, .tabOrder = 0}, labels),
         };
-        const FormLayout formLayout{.caption = u"", .geometry = {0, 0, 100, 100}, .controls = controls};
-        LayoutLoader::apply(*this, formLayout, {{"caption", caption}, {"link", link}, {"field", field}}, {});
+        LayoutLoader::apply(*this, FormLayout<LabelledForm>{.caption = u"", .geometry = {0, 0, 100, 100}, .controls = controls});
     }
 };
 
@@ -125,7 +129,7 @@ void AccessibilityTest::labelsAndLinks()
     QFETCH(QString, text);
     QFETCH(QString, name);
     LabelledForm form;
-    form.apply(u"", {});
+    form.apply(u"", false);
     form.caption->setText(text);
 
     QAccessibleInterface *label = interfaceOf(form.caption);
@@ -148,22 +152,21 @@ void AccessibilityTest::labelsAndLinks()
 void AccessibilityTest::fieldNamedByItsLabels_data()
 {
     QTest::addColumn<QString>("labelText");
-    QTest::addColumn<QString>("labelledBy");
+    QTest::addColumn<bool>("bothLabels");
     QTest::addColumn<QString>("name");
-    QTest::newRow("one label, blank trimmed") << QStringLiteral("Фраза ") << QStringLiteral("caption") << QStringLiteral("Фраза");
-    QTest::newRow("two labels, joined") << QStringLiteral("Время одного") << QStringLiteral("caption link") << QStringLiteral("Время одного a&b.example");
-    QTest::newRow("accelerator mark") << QStringLiteral("&Фраза") << QStringLiteral("caption") << QStringLiteral("Фраза");
+    QTest::newRow("one label, blank trimmed") << QStringLiteral("Фраза ") << false << QStringLiteral("Фраза");
+    QTest::newRow("two labels, joined") << QStringLiteral("Время одного") << true << QStringLiteral("Время одного (мс)");
+    QTest::newRow("accelerator mark") << QStringLiteral("&Фраза") << false << QStringLiteral("Фраза");
 }
 
 void AccessibilityTest::fieldNamedByItsLabels()
 {
     QFETCH(QString, labelText);
-    QFETCH(QString, labelledBy);
+    QFETCH(bool, bothLabels);
     QFETCH(QString, name);
     LabelledForm form;
     const std::u16string text = labelText.toStdU16String();
-    const std::string names = labelledBy.toStdString();
-    form.apply(text, names);
+    form.apply(text, bothLabels);
 
     QAccessibleInterface *field = interfaceOf(form.field);
     QCOMPARE(field->text(QAccessible::Name), name);
@@ -171,7 +174,8 @@ void AccessibilityTest::fieldNamedByItsLabels()
     const auto labelled = interfaceOf(form.caption)->relations(QAccessible::Labelled);
     QCOMPARE(labelled.size(), 1);
     QCOMPARE(labelled.front().first, field);
-    QCOMPARE(interfaceOf(form.link)->relations(QAccessible::Labelled).size(), labelledBy.contains(u"link") ? 1 : 0);
+    QCOMPARE(interfaceOf(form.unit)->relations(QAccessible::Labelled).size(), bothLabels ? 1 : 0);
+    QVERIFY(interfaceOf(form.link)->relations(QAccessible::Labelled).isEmpty());
 }
 
 void AccessibilityTest::displaysTellTheirNewPhrase_data()

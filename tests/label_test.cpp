@@ -22,9 +22,10 @@ struct LabelOnWindow {
     {
         QFont font(QStringLiteral("Times New Roman"));
         font.setPixelSize(24);
-        label.setLabelFont(font, Qt::red);
+        label.setFromLayout(QStringLiteral("12"), font, Qt::red);
         if (ownBackground)
             label.setBackground(QColor(0, 128, 0));
+        // Setting the text measures the label, as a window's handler does.
         label.setText(QStringLiteral("12"));
     }
 
@@ -63,7 +64,7 @@ void LabelTest::pictureFollowsChanges_data()
     QTest::newRow("phrase of the same size, window's background") << false << samePlaceNewPhrase;
     QTest::newRow("window's colour") << false << windowColour;
     QTest::newRow("own background") << true << Change([](LabelOnWindow &shown) { shown.label.setBackground(QColor(0, 255, 255)); });
-    QTest::newRow("text colour") << true << Change([](LabelOnWindow &shown) { shown.label.setLabelFont(shown.label.font(), Qt::white); });
+    QTest::newRow("text colour") << true << Change([](LabelOnWindow &shown) { shown.label.setFromLayout(shown.label.text(), shown.label.font(), Qt::white); });
 }
 
 void LabelTest::pictureFollowsChanges()

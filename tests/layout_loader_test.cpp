@@ -7,38 +7,38 @@
 
 #include "platform/button.h"
 #include "platform/form.h"
-#include "platform/image.h"
 #include "platform/label.h"
 #include "platform/layoutloader.h"
+#include "platform/limitedlineedit.h"
+#include "platform/picturebox.h"
+#include "platform/spinedit.h"
 
 #include <QTest>
 
 #include <functional>
-#include <initializer_list>
 #include <span>
 
 namespace {
 
 using namespace layout;
 
-// A window class with a member of each kind the rows need and two handlers.
+// A window class with a member of each kind the rows need.
 struct BrokenForm : Form {
     Label *caption = nullptr;
+    Label *note = nullptr;
     Button *button = nullptr;
-    Image *picture = nullptr;
-    void press() {}
-    void spare() {}
+    LimitedLineEdit *field = nullptr;
+    SpinEdit *tempo = nullptr;
+    PictureBox *picture = nullptr;
 };
 
-using Handlers = std::initializer_list<std::pair<std::string_view, void (BrokenForm::*)()>>;
-
-void load(BrokenForm &form, std::span<const Control> controls, std::initializer_list<ControlSlot> members, Handlers handlers)
+void load(BrokenForm &form, std::span<const Control<BrokenForm>> controls)
 {
-    const FormLayout formLayout{.caption = u"", .geometry = {0, 0, 100, 100}, .controls = controls};
-    LayoutLoader::apply(form, formLayout, members, handlers);
+    LayoutLoader::apply(form, FormLayout<BrokenForm>{.caption = u"", .geometry = {0, 0, 100, 100}, .controls = controls});
 }
 
 constexpr QRect somewhere{0, 0, 10, 10};
+constexpr ArrowNames arrows{.up = u"+", .down = u"-"};
 
 } // namespace
 
@@ -53,73 +53,58 @@ private slots:
     void brokenLayoutsAreRefused();
 };
 
+// The rows are the faults the compiler cannot see. These no longer compile
+// at all, since a row refers to its member and handler through pointers and
+// the member's type decides the kind and its properties: an unknown kind, a
+// property or an event the kind lacks, a tab order on a control that takes
+// no focus or none on one that does, a spin edit without its range or its
+// arrows' names, a link without its URL, a picture box without its picture,
+// a field labelled by a control that is no label, a member or a handler
+// misspelt or of the wrong type, and a control without a member.
 void LayoutLoaderTest::brokenLayoutsAreRefused_data()
 {
     QTest::addColumn<Loading>("loading");
     QTest::addColumn<QString>("error");
 
-    QTest::newRow("unknown kind") << Loading([](BrokenForm &form) {
-        static constexpr Control controls[] = {{.name = "caption", .kind = "dial", .geometry = somewhere}};
-        load(form, controls, {{"caption", form.caption}}, {});
-    }) << "layout: control \"caption\" has unknown kind \"dial\"";
-    QTest::newRow("duplicate name") << Loading([](BrokenForm &form) {
-        static constexpr Control controls[] = {{.name = "caption", .kind = "label", .geometry = somewhere}, {.name = "caption", .kind = "label", .geometry = somewhere}};
-        load(form, controls, {{"caption", form.caption}}, {});
+    QTest::newRow("member given two rows") << Loading([](BrokenForm &form) {
+        static constexpr Control<BrokenForm> controls[] = {control<&BrokenForm::caption>({.geometry = somewhere}),
+                                                           control<&BrokenForm::caption>({.geometry = somewhere})};
+        load(form, controls);
     }) << "layout: control \"caption\" appears twice";
-    QTest::newRow("property the kind lacks") << Loading([](BrokenForm &form) {
-        static constexpr Control controls[] = {{.name = "caption", .kind = "label", .geometry = somewhere, .maxLength = 10}};
-        load(form, controls, {{"caption", form.caption}}, {});
-    }) << "layout: control \"caption\" of kind \"label\" has no property \"maxLength\"";
-    QTest::newRow("event the kind lacks") << Loading([](BrokenForm &form) {
-        static constexpr Control controls[] = {{.name = "caption", .kind = "label", .geometry = somewhere, .on = Event{"fire", "press"}}};
-        load(form, controls, {{"caption", form.caption}}, {{"press", &BrokenForm::press}});
-    }) << "layout: control \"caption\" of kind \"label\" has no event \"fire\"";
-    QTest::newRow("tab order on a control that takes no focus") << Loading([](BrokenForm &form) {
-        static constexpr Control controls[] = {{.name = "caption", .kind = "label", .geometry = somewhere, .tabOrder = 0}};
-        load(form, controls, {{"caption", form.caption}}, {});
-    }) << "layout: control \"caption\" cannot take the focus but has a tab order";
-    QTest::newRow("focusable control without a tab order") << Loading([](BrokenForm &form) {
-        static constexpr Control controls[] = {{.name = "button", .kind = "button", .geometry = somewhere}};
-        load(form, controls, {{"button", form.button}}, {});
-    }) << "layout: control \"button\" takes the focus but has no tab order";
     QTest::newRow("tab order with a gap") << Loading([](BrokenForm &form) {
-        static constexpr Control controls[] = {{.name = "button", .kind = "button", .geometry = somewhere, .tabOrder = 1}};
-        load(form, controls, {{"button", form.button}}, {});
+        static constexpr Control<BrokenForm> controls[] = {control<&BrokenForm::button>({.geometry = somewhere, .tabOrder = 1})};
+        load(form, controls);
     }) << "layout: tab order of \"button\" is not 0";
+    QTest::newRow("tab order given twice") << Loading([](BrokenForm &form) {
+        static constexpr Control<BrokenForm> controls[] = {control<&BrokenForm::button>({.geometry = somewhere, .tabOrder = 0}),
+                                                           control<&BrokenForm::field>({.geometry = somewhere, .tabOrder = 0})};
+        load(form, controls);
+    }) << "layout: tab order of \"field\" is not 1";
     QTest::newRow("missing picture") << Loading([](BrokenForm &form) {
-        static constexpr Control controls[] = {{.name = "picture", .kind = "image", .geometry = somewhere, .picture = ":/missing.jpg"}};
-        load(form, controls, {{"picture", form.picture}}, {});
+        static constexpr Control<BrokenForm> controls[] = {control<&BrokenForm::picture>({.geometry = somewhere, .picture = ":/missing.jpg"})};
+        load(form, controls);
     }) << "layout: control \"picture\" names missing picture \":/missing.jpg\"";
-    QTest::newRow("labelled by an unknown control") << Loading([](BrokenForm &form) {
-        static constexpr Control controls[] = {{.name = "caption", .kind = "label", .geometry = somewhere},
-                                               {.name = "field", .kind = "lineedit", .geometry = somewhere, .labelledBy = "caption missing", .tabOrder = 0}};
-        load(form, controls, {{"caption", form.caption}}, {});
-    }) << "layout: control \"field\" is labelled by unknown control \"missing\"";
-    QTest::newRow("labelled by a control that is no label") << Loading([](BrokenForm &form) {
-        static constexpr Control controls[] = {{.name = "field", .kind = "lineedit", .geometry = somewhere, .labelledBy = "field", .tabOrder = 0}};
-        load(form, controls, {}, {});
-    }) << "layout: control \"field\" is labelled by \"field\", which is no label";
-    QTest::newRow("member naming no control") << Loading([](BrokenForm &form) {
-        static constexpr Control controls[] = {{.name = "caption", .kind = "label", .geometry = somewhere}};
-        load(form, controls, {{"caption", form.caption}, {"button", form.button}}, {});
-    }) << "layout: member \"button\" names no control";
-    QTest::newRow("member of another kind") << Loading([](BrokenForm &form) {
-        static constexpr Control controls[] = {{.name = "caption", .kind = "label", .geometry = somewhere}};
-        load(form, controls, {{"caption", form.button}}, {});
-    }) << "layout: member \"caption\" does not fit a control of kind \"label\"";
-    QTest::newRow("control without a member") << Loading([](BrokenForm &form) {
-        static constexpr Control controls[] = {{.name = "caption", .kind = "label", .geometry = somewhere},
-                                               {.name = "button", .kind = "button", .geometry = somewhere, .tabOrder = 0}};
-        load(form, controls, {{"caption", form.caption}}, {});
-    }) << "layout: control \"button\" has no member in its window class";
-    QTest::newRow("unknown handler") << Loading([](BrokenForm &form) {
-        static constexpr Control controls[] = {{.name = "button", .kind = "button", .geometry = somewhere, .tabOrder = 0, .on = Event{"click", "pres"}}};
-        load(form, controls, {{"button", form.button}}, {{"press", &BrokenForm::press}});
-    }) << "layout: control \"button\" names unknown handler \"pres\"";
-    QTest::newRow("unused handler") << Loading([](BrokenForm &form) {
-        static constexpr Control controls[] = {{.name = "button", .kind = "button", .geometry = somewhere, .tabOrder = 0, .on = Event{"click", "press"}}};
-        load(form, controls, {{"button", form.button}}, {{"press", &BrokenForm::press}, {"spare", &BrokenForm::spare}});
-    }) << "layout: handler \"spare\" is bound to no event";
+    QTest::newRow("labelled by a label the layout does not create") << Loading([](BrokenForm &form) {
+        static constexpr Control<BrokenForm> controls[] = {
+            control<&BrokenForm::caption>({.geometry = somewhere}),
+            control<&BrokenForm::field>({.geometry = somewhere, .tabOrder = 0}, {&BrokenForm::caption, &BrokenForm::note})};
+        load(form, controls);
+    }) << "layout: control \"field\" is labelled by a label the layout does not create";
+    QTest::newRow("spin value outside its range") << Loading([](BrokenForm &form) {
+        static constexpr Control<BrokenForm> controls[] = {control<&BrokenForm::tempo>(
+            {.geometry = somewhere, .range = SpinRange{.minimum = 100, .maximum = 200, .step = 10, .value = 0}, .arrowNames = arrows, .tabOrder = 0})};
+        load(form, controls);
+    }) << "layout: control \"tempo\" has a range whose value or step does not fit it";
+    QTest::newRow("spin range upside down") << Loading([](BrokenForm &form) {
+        static constexpr Control<BrokenForm> controls[] = {control<&BrokenForm::tempo>(
+            {.geometry = somewhere, .range = SpinRange{.minimum = 200, .maximum = 100, .step = 10, .value = 150}, .arrowNames = arrows, .tabOrder = 0})};
+        load(form, controls);
+    }) << "layout: control \"tempo\" has a range whose value or step does not fit it";
+    QTest::newRow("spin step that does not step") << Loading([](BrokenForm &form) {
+        static constexpr Control<BrokenForm> controls[] = {control<&BrokenForm::tempo>(
+            {.geometry = somewhere, .range = SpinRange{.minimum = 100, .maximum = 200, .step = 0, .value = 150}, .arrowNames = arrows, .tabOrder = 0})};
+        load(form, controls);
+    }) << "layout: control \"tempo\" has a range whose value or step does not fit it";
 }
 
 void LayoutLoaderTest::brokenLayoutsAreRefused()

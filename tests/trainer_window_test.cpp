@@ -60,38 +60,44 @@ void TrainerWindowTest::cleanupTestCase()
 void TrainerWindowTest::controls_data()
 {
     QTest::addColumn<QString>("name");
+    QTest::addColumn<QWidget *>("member");
     QTest::addColumn<QRect>("geometry");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("pixelHeight");
     QTest::addColumn<bool>("shown");
 
+    const auto held = [this](auto member) -> QWidget * { return m_windows.trainer->*member; };
     // A label sizes itself to its text: its size here is the one the layout
     // was designed with, which the font chosen for it must come within 15 %
     // of across and two pixels up and down.
-    QTest::newRow("smallDisplay") << "smallDisplay" << QRect(250, 100, 60, 14) << "Ура спорту!" << 11 << false;
-    QTest::newRow("phraseCaption") << "phraseCaption" << QRect(32, 2, 38, 13) << "Фраза " << 11 << true;
-    QTest::newRow("tempoCaptionTop") << "tempoCaptionTop" << QRect(166, 2, 71, 13) << "Время одного" << 11 << true;
-    QTest::newRow("tempoCaptionBottom") << "tempoCaptionBottom" << QRect(170, 18, 65, 13) << "наклона (мс)" << 11 << true;
-    QTest::newRow("phraseLimitNote") << "phraseLimitNote" << QRect(8, 16, 86, 13) << "(до 10 символов)" << 11 << true;
-    QTest::newRow("largeDisplay") << "largeDisplay" << QRect(2, 50, 583, 128) << "Ура спорту!" << 113 << false;
-    QTest::newRow("startStopButton") << "startStopButton" << QRect(304, 8, 49, 25) << "Старт" << 11 << true;
-    QTest::newRow("aboutButton") << "aboutButton" << QRect(360, 8, 81, 25) << "О программе" << 11 << true;
-    QTest::newRow("tempoField") << "tempoField" << QRect(240, 8, 57, 22) << "1000" << 11 << true;
-    QTest::newRow("phraseField") << "phraseField" << QRect(96, 8, 68, 21) << "Ура спорту!" << 11 << true;
-    QTest::newRow("helpButton") << "helpButton" << QRect(448, 8, 73, 25) << "Справка" << 11 << true;
-    QTest::newRow("exitButton") << "exitButton" << QRect(528, 8, 57, 25) << "Выход" << 11 << true;
+    QTest::newRow("smallDisplay") << "smallDisplay" << held(&TrainerWindow::smallDisplay) << QRect(250, 100, 60, 14) << "Ура спорту!" << 11 << false;
+    QTest::newRow("phraseCaption") << "phraseCaption" << held(&TrainerWindow::phraseCaption) << QRect(32, 2, 38, 13) << "Фраза " << 11 << true;
+    QTest::newRow("tempoCaptionTop") << "tempoCaptionTop" << held(&TrainerWindow::tempoCaptionTop) << QRect(166, 2, 71, 13) << "Время одного" << 11 << true;
+    QTest::newRow("tempoCaptionBottom") << "tempoCaptionBottom" << held(&TrainerWindow::tempoCaptionBottom) << QRect(170, 18, 65, 13) << "наклона (мс)" << 11 << true;
+    QTest::newRow("phraseLimitNote") << "phraseLimitNote" << held(&TrainerWindow::phraseLimitNote) << QRect(8, 16, 86, 13) << "(до 10 символов)" << 11 << true;
+    QTest::newRow("largeDisplay") << "largeDisplay" << held(&TrainerWindow::largeDisplay) << QRect(2, 50, 583, 128) << "Ура спорту!" << 113 << false;
+    QTest::newRow("startStopButton") << "startStopButton" << held(&TrainerWindow::startStopButton) << QRect(304, 8, 49, 25) << "Старт" << 11 << true;
+    QTest::newRow("aboutButton") << "aboutButton" << held(&TrainerWindow::aboutButton) << QRect(360, 8, 81, 25) << "О программе" << 11 << true;
+    QTest::newRow("tempoField") << "tempoField" << held(&TrainerWindow::tempoField) << QRect(240, 8, 57, 22) << "1000" << 11 << true;
+    QTest::newRow("phraseField") << "phraseField" << held(&TrainerWindow::phraseField) << QRect(96, 8, 68, 21) << "Ура спорту!" << 11 << true;
+    QTest::newRow("helpButton") << "helpButton" << held(&TrainerWindow::helpButton) << QRect(448, 8, 73, 25) << "Справка" << 11 << true;
+    QTest::newRow("exitButton") << "exitButton" << held(&TrainerWindow::exitButton) << QRect(528, 8, 57, 25) << "Выход" << 11 << true;
 }
 
 void TrainerWindowTest::controls()
 {
     QFETCH(QString, name);
+    QFETCH(QWidget *, member);
     QFETCH(QRect, geometry);
     QFETCH(QString, text);
     QFETCH(int, pixelHeight);
     QFETCH(bool, shown);
 
+    // The control that the member holds carries the member's name, which
+    // assistive technology and tests know it by.
     auto *control = m_windows.trainer->clientArea()->findChild<QWidget *>(name, Qt::FindDirectChildrenOnly);
     QVERIFY(control);
+    QCOMPARE(control, member);
     QCOMPARE(textOf(control), text);
     QCOMPARE(control->font().pixelSize(), pixelHeight);
     QCOMPARE(control->isVisible(), shown);

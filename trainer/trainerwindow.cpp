@@ -20,39 +20,35 @@ constexpr Font displayFont(int pixelHeight)
     return {.family = "Times New Roman", .pixelHeight = pixelHeight, .colour = red};
 }
 
-constexpr Control controls[] = {
-    {.name = "smallDisplay", .kind = "label", .geometry = {250, 100, 60, 14}, .text = u"Ура спорту!", .font = displayFont(11), .colour = green, .visible = false},
-    {.name = "phraseCaption", .kind = "label", .geometry = {32, 2, 38, 13}, .text = u"Фраза "},
-    {.name = "tempoCaptionTop", .kind = "label", .geometry = {166, 2, 71, 13}, .text = u"Время одного"},
-    {.name = "tempoCaptionBottom", .kind = "label", .geometry = {170, 18, 65, 13}, .text = u"наклона (мс)"},
-    {.name = "phraseLimitNote", .kind = "label", .geometry = {8, 16, 86, 13}, .text = u"(до 10 символов)"},
-    {.name = "largeDisplay", .kind = "label", .geometry = {2, 50, 583, 128}, .text = u"Ура спорту!", .font = displayFont(113), .colour = green, .visible = false},
-    {.name = "startStopButton", .kind = "button", .geometry = {304, 8, 49, 25}, .text = u"Старт", .tabOrder = 0, .on = Event{"click", "startOrStop"}},
-    {.name = "aboutButton", .kind = "button", .geometry = {360, 8, 81, 25}, .text = u"О программе", .tabOrder = 1, .on = Event{"click", "showAbout"}},
-    {.name = "tempoField", .kind = "spinedit", .geometry = {240, 8, 57, 22}, .spin = SpinRange{.minimum = 100, .maximum = 60000, .step = 100, .value = 1000},
-     .labelledBy = "tempoCaptionTop tempoCaptionBottom", .tabOrder = 2},
-    {.name = "phraseField", .kind = "lineedit", .geometry = {96, 8, 68, 21}, .text = u"Ура спорту!", .maxLength = 10, .labelledBy = "phraseCaption",
-     .tabOrder = 3},
-    {.name = "helpButton", .kind = "button", .geometry = {448, 8, 73, 25}, .text = u"Справка", .tabOrder = 4, .on = Event{"click", "showHelp"}},
-    {.name = "exitButton", .kind = "button", .geometry = {528, 8, 57, 25}, .text = u"Выход", .tabOrder = 5, .on = Event{"click", "exitProgram"}},
-    {.name = "cycleTimer", .kind = "timer", .enabled = false, .on = Event{"fire", "tick"}},
+constexpr ArrowNames arrowNames{.up = u"Больше", .down = u"Меньше"};
+
+constexpr Control<TrainerWindow> controls[] = {
+    control<&TrainerWindow::smallDisplay>({.geometry = {250, 100, 60, 14}, .text = u"Ура спорту!", .font = displayFont(11), .colour = green, .visible = false}),
+    control<&TrainerWindow::phraseCaption>({.geometry = {32, 2, 38, 13}, .text = u"Фраза "}),
+    control<&TrainerWindow::tempoCaptionTop>({.geometry = {166, 2, 71, 13}, .text = u"Время одного"}),
+    control<&TrainerWindow::tempoCaptionBottom>({.geometry = {170, 18, 65, 13}, .text = u"наклона (мс)"}),
+    control<&TrainerWindow::phraseLimitNote>({.geometry = {8, 16, 86, 13}, .text = u"(до 10 символов)"}),
+    control<&TrainerWindow::largeDisplay>({.geometry = {2, 50, 583, 128}, .text = u"Ура спорту!", .font = displayFont(113), .colour = green, .visible = false}),
+    control<&TrainerWindow::startStopButton>({.geometry = {304, 8, 49, 25}, .text = u"Старт", .tabOrder = 0}, &TrainerWindow::startOrStop),
+    control<&TrainerWindow::aboutButton>({.geometry = {360, 8, 81, 25}, .text = u"О программе", .tabOrder = 1}, &TrainerWindow::showAbout),
+    control<&TrainerWindow::tempoField>({.geometry = {240, 8, 57, 22},
+                                         .range = SpinRange{.minimum = 100, .maximum = 60000, .step = 100, .value = 1000},
+                                         .arrowNames = arrowNames,
+                                         .tabOrder = 2},
+                                        {&TrainerWindow::tempoCaptionTop, &TrainerWindow::tempoCaptionBottom}),
+    control<&TrainerWindow::phraseField>({.geometry = {96, 8, 68, 21}, .text = u"Ура спорту!", .typingLimit = 10, .tabOrder = 3}, {&TrainerWindow::phraseCaption}),
+    control<&TrainerWindow::helpButton>({.geometry = {448, 8, 73, 25}, .text = u"Справка", .tabOrder = 4}, &TrainerWindow::showHelp),
+    control<&TrainerWindow::exitButton>({.geometry = {528, 8, 57, 25}, .text = u"Выход", .tabOrder = 5}, &TrainerWindow::exitProgram),
+    control<&TrainerWindow::cycleTimer>({.enabled = false}, &TrainerWindow::tick),
 };
 
-constexpr FormLayout trainerLayout{.caption = u"Маятница", .geometry = {25, 112, 600, 220}, .controls = controls};
+constexpr FormLayout<TrainerWindow> trainerLayout{.caption = u"Маятница", .geometry = {25, 112, 600, 220}, .controls = controls};
 
 } // namespace
 
 TrainerWindow::TrainerWindow()
 {
-    LayoutLoader::apply(*this, trainerLayout,
-                        {{"smallDisplay", smallDisplay}, {"phraseCaption", phraseCaption}, {"tempoCaptionTop", tempoCaptionTop}, {"tempoCaptionBottom", tempoCaptionBottom}, {"phraseLimitNote", phraseLimitNote}, {"largeDisplay", largeDisplay},
-                         {"startStopButton", startStopButton}, {"aboutButton", aboutButton}, {"tempoField", tempoField}, {"phraseField", phraseField}, {"helpButton", helpButton},
-                         {"exitButton", exitButton}, {"cycleTimer", cycleTimer}},
-                        {{"startOrStop", &TrainerWindow::startOrStop},
-                         {"tick", &TrainerWindow::tick},
-                         {"showAbout", &TrainerWindow::showAbout},
-                         {"showHelp", &TrainerWindow::showHelp},
-                         {"exitProgram", &TrainerWindow::exitProgram}});
+    LayoutLoader::apply(*this, trainerLayout);
 }
 
 void TrainerWindow::startOrStop()

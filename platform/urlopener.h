@@ -8,8 +8,8 @@
 // Hands a URL to the desktop's opener for its scheme (a web browser, a mail
 // program) and returns at once: the program never waits for what the desktop
 // starts and does not look at the result.
-class ShellOpener {
+class UrlOpener {
 public:
-    virtual ~ShellOpener() = default;
+    virtual ~UrlOpener() = default;
     virtual void open(const QString &url);
 };

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Mayatnitsa project team
 // SPDX-License-Identifier: MIT
 
-#include "fontsubstitutes.h"
+#include "installedfont.h"
 
 #include <QFontDatabase>
 #include <QStringList>

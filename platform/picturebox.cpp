@@ -1,27 +1,27 @@
 // SPDX-FileCopyrightText: 2026 Mayatnitsa project team
 // SPDX-License-Identifier: MIT
 
-#include "image.h"
+#include "picturebox.h"
 
 #include "application.h"
 #include "platformerror.h"
 
 #include <QPainter>
 
-Image::Image(QWidget *parent)
+PictureBox::PictureBox(QWidget *parent)
     : QWidget(parent)
 {
     setFocusPolicy(Qt::NoFocus);
 }
 
-void Image::setPicture(JpegPicture picture)
+void PictureBox::setPicture(JpegPicture picture)
 {
     m_picture = std::move(picture);
     m_broken = false;
     update();
 }
 
-void Image::paintEvent(QPaintEvent *)
+void PictureBox::paintEvent(QPaintEvent *)
 {
     if (!m_picture || m_broken)
         return;

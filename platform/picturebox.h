@@ -14,11 +14,11 @@
 // Outside the picture the window's background shows through. The picture is
 // decoded on the first paint; if that fails, the error goes to the
 // application's error box once, and the box stays empty from then on.
-class Image : public QWidget {
+class PictureBox : public QWidget {
     Q_OBJECT
 
 public:
-    explicit Image(QWidget *parent);
+    explicit PictureBox(QWidget *parent);
 
     const JpegPicture *picture() const { return m_picture ? &*m_picture : nullptr; }
     void setPicture(JpegPicture picture);
