@@ -5,10 +5,10 @@
 
 #include "platform/application.h"
 #include "platform/button.h"
-#include "platform/picturebox.h"
 #include "platform/label.h"
 #include "platform/layoutloader.h"
 #include "platform/linklabel.h"
+#include "platform/picturebox.h"
 
 namespace {
 

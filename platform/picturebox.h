@@ -20,7 +20,6 @@ class PictureBox : public QWidget {
 public:
     explicit PictureBox(QWidget *parent);
 
-    const JpegPicture *picture() const { return m_picture ? &*m_picture : nullptr; }
     void setPicture(JpegPicture picture);
 
 protected:

@@ -10,13 +10,13 @@
 
 #include "info/aboutwindow.h"
 #include "platform/button.h"
-#include "platform/picturebox.h"
 #include "platform/jpegpicture.h"
 #include "platform/label.h"
 #include "platform/linklabel.h"
-#include "platform/urlopener.h"
+#include "platform/picturebox.h"
 #include "platform/spinedit.h"
 #include "platform/timer.h"
+#include "platform/urlopener.h"
 
 #include <QDir>
 #include <QFile>
@@ -194,7 +194,11 @@ void AboutWindowTest::okHasTheFocus()
 void AboutWindowTest::portraitFromTopLeftClipped()
 {
     QCOMPARE(m_windows.about->portrait->geometry(), QRect(8, 8, 281, 257));
-    const QImage portrait = m_windows.about->portrait->picture()->image();
+    // The portrait as the program's resource holds it, decoded apart from
+    // the window.
+    QFile resource(QStringLiteral(":/portrait.jpg"));
+    QVERIFY(resource.open(QIODevice::ReadOnly));
+    const QImage portrait = JpegPicture(resource.readAll()).image();
     QCOMPARE(portrait.size(), QSize(282, 262));
 
     const QImage shot = screenshot();
