@@ -158,49 +158,57 @@ struct TimerProperties {
 };
 
 // Each kind of control: the properties a row gives it, whether it raises an
-// event a handler can take, and whether other controls can name it as their
-// label.
+// event a handler can take, and whether labels beside it name it for
+// assistive technology.
 template <class Widget>
 struct Kind;
 template <>
 struct Kind<Label> {
     using Properties = LabelProperties;
     static constexpr bool hasEvent = true; // a click
+    static constexpr bool namedByLabels = false;
 };
 template <>
 struct Kind<LinkLabel> {
     using Properties = LinkProperties;
     static constexpr bool hasEvent = true; // a click
+    static constexpr bool namedByLabels = false;
 };
 template <>
 struct Kind<Button> {
     using Properties = ButtonProperties;
     static constexpr bool hasEvent = true; // a click
+    static constexpr bool namedByLabels = false;
 };
 template <>
 struct Kind<SpinEdit> {
     using Properties = SpinEditProperties;
     static constexpr bool hasEvent = false;
+    static constexpr bool namedByLabels = true;
 };
 template <>
 struct Kind<LimitedLineEdit> {
     using Properties = LineEditProperties;
     static constexpr bool hasEvent = false;
+    static constexpr bool namedByLabels = true;
 };
 template <>
 struct Kind<Memo> {
     using Properties = MemoProperties;
     static constexpr bool hasEvent = false;
+    static constexpr bool namedByLabels = true;
 };
 template <>
 struct Kind<PictureBox> {
     using Properties = PictureBoxProperties;
     static constexpr bool hasEvent = false;
+    static constexpr bool namedByLabels = false;
 };
 template <>
 struct Kind<Timer> {
     using Properties = TimerProperties;
     static constexpr bool hasEvent = true; // it fires
+    static constexpr bool namedByLabels = false;
 };
 
 // An edit field's labels, whose texts name it for assistive technology.
@@ -295,7 +303,7 @@ constexpr Control<ClassOf<Member>> control(PropertiesOf<Member> properties, void
 
 // An edit field named for assistive technology by the texts of its labels.
 template <auto Member>
-    requires(!Kind<WidgetOf<Member>>::hasEvent && !std::is_same_v<WidgetOf<Member>, PictureBox>)
+    requires Kind<WidgetOf<Member>>::namedByLabels
 constexpr Control<ClassOf<Member>> control(PropertiesOf<Member> properties, Labels<ClassOf<Member>> labelledBy)
 {
     Control<ClassOf<Member>> row = control<Member>(properties);

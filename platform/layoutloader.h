@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -36,15 +37,10 @@ public:
     static void apply(F &form, const layout::FormLayout<F> &layout)
     {
         LayoutLoader loader(form, layout.caption, layout.geometry, layout.font, layout.colour);
-        for (const layout::Control<F> &control : layout.controls)
-            std::visit([&](const auto &entry) { form.*entry.member = loader.create(control.name, entry.properties); }, control.entry);
-        for (std::size_t i = 0; i < layout.controls.size(); ++i)
-            loader.labelField(i, labelsOf(form, layout, layout.controls[i]));
+        loader.createControls(form, layout.controls);
+        loader.nameFields(form, layout.controls);
         loader.setTabOrder();
-        for (const layout::Control<F> &control : layout.controls) {
-            if (control.handler)
-                std::visit([&](const auto &entry) { bindEvent(form, entry.member, control.handler); }, control.entry);
-        }
+        bindEvents(form, layout.controls);
     }
 
 private:
@@ -74,34 +70,54 @@ private:
     template <class Widget, class Properties>
     Widget *place(std::string_view name, const Properties &properties, std::optional<int> tabOrder = {});
 
-    // The controls that a field's labels name; a label the layout does not
-    // create is an error. A field's labels may come later in the layout, so
-    // they are looked up once every control exists.
+    // Each control is created and given its properties before any other
+    // control's member is looked at.
     template <class F>
-    static QList<Label *> labelsOf(F &form, const layout::FormLayout<F> &layout, const layout::Control<F> &field)
+    void createControls(F &form, std::span<const layout::Control<F>> controls)
     {
-        QList<Label *> labels;
-        for (Label *F::*label : field.labelledBy) {
-            if (!label)
-                continue;
-            const bool created = std::any_of(layout.controls.begin(), layout.controls.end(), [label](const layout::Control<F> &control) {
-                const auto *entry = std::get_if<layout::Entry<F, Label>>(&control.entry);
-                return entry && entry->member == label;
-            });
-            if (!created)
-                failLabelledByMissing(field.name);
-            labels.append(form.*label);
+        for (const layout::Control<F> &control : controls)
+            std::visit([&](const auto &entry) { form.*entry.member = create(control.name, entry.properties); }, control.entry);
+    }
+
+    // A field's labels may come later in the layout, so they are looked up
+    // once every control exists; a label the layout does not create is an
+    // error.
+    template <class F>
+    void nameFields(F &form, std::span<const layout::Control<F>> controls)
+    {
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            QList<Label *> labels;
+            for (Label *F::*label : controls[i].labelledBy) {
+                if (!label)
+                    continue;
+                const bool created = std::any_of(controls.begin(), controls.end(), [label](const layout::Control<F> &control) {
+                    const auto *entry = std::get_if<layout::Entry<F, Label>>(&control.entry);
+                    return entry && entry->member == label;
+                });
+                if (!created)
+                    failLabelledByMissing(controls[i].name);
+                labels.append(form.*label);
+            }
+            labelField(i, labels);
         }
-        return labels;
     }
     void labelField(std::size_t index, const QList<Label *> &labels);
     void setTabOrder();
 
-    template <class F, class Widget>
-    static void bindEvent(F &form, Widget *F::*member, void (F::*handler)())
+    // Last, so that no handler runs before the whole window is built.
+    template <class F>
+    static void bindEvents(F &form, std::span<const layout::Control<F>> controls)
     {
-        if constexpr (layout::Kind<Widget>::hasEvent)
-            connectEvent(form.*member, [&form, handler] { (form.*handler)(); });
+        for (const layout::Control<F> &control : controls) {
+            std::visit(
+                [&]<class Widget>(const layout::Entry<F, Widget> &entry) {
+                    if constexpr (layout::Kind<Widget>::hasEvent) {
+                        if (control.handler)
+                            connectEvent(form.*entry.member, [&form, handler = control.handler] { (form.*handler)(); });
+                    }
+                },
+                control.entry);
+        }
     }
     static void connectEvent(Label *label, Handler handler);
     static void connectEvent(LinkLabel *link, Handler handler);
