@@ -211,7 +211,8 @@ struct Kind<Timer> {
     static constexpr bool namedByLabels = false;
 };
 
-// An edit field's labels, whose texts name it for assistive technology.
+// An edit field's labels, up to two, whose texts name it for assistive
+// technology.
 template <class F>
 using Labels = std::array<Label *F::*, 2>;
 
