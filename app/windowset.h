@@ -19,5 +19,6 @@ struct WindowSet {
 // Creates the three windows once, in the order trainer, about, help (the
 // trainer window, created first, is the main window), and wires them
 // together: the trainer window's "О программе" and "Справка" show the about
-// and help windows.
+// and help windows. The trainer window follows the desktop's wish for
+// reduced motion.
 WindowSet createWindowSet(Application &application);
