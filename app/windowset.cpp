@@ -8,6 +8,7 @@
 #include "info/aboutwindow.h"
 #include "info/helpwindow.h"
 #include "platform/application.h"
+#include "platform/motionpreference.h"
 #include "trainer/trainerwindow.h"
 
 WindowSet createWindowSet(Application &application)
@@ -21,5 +22,6 @@ WindowSet createWindowSet(Application &application)
     QObject::connect(windows.trainer, &TrainerWindow::aboutRequested, windows.about, &Form::showInFront);
     QObject::connect(windows.trainer, &TrainerWindow::helpRequested, windows.help, &Form::showInFront);
     new CompanionWindows(windows.trainer, {windows.about, windows.help});
+    windows.trainer->followMotionPreference(new MotionPreference(windows.trainer));
     return windows;
 }

@@ -21,4 +21,5 @@ struct WindowSet {
 // window), and wires them together: the trainer window's "О программе" and
 // "Справка" show the about and help windows, and the two leave the screen
 // when the trainer window is minimised and come back when it is restored.
+// The trainer window follows the desktop's wish for reduced motion.
 WindowSet createWindowSet(Application &application);

@@ -44,6 +44,7 @@ void SpinEdit::setRange(int minimum, int maximum)
 {
     m_minimum = minimum;
     m_maximum = maximum;
+    setAccessibleDescription(QStringLiteral("от %1 до %2").arg(minimum).arg(maximum));
 }
 
 void SpinEdit::setArrowNames(const QString &up, const QString &down)
@@ -118,11 +119,15 @@ void SpinEdit::focusOutEvent(QFocusEvent *event)
     // A popup, such as the field's own context menu, borrows the focus and
     // gives it back; only the focus really leaving the field pulls the
     // number in.
-    if (event->reason() == Qt::PopupFocusReason)
-        return;
-    const std::optional<std::int32_t> typed = integerFromText(text());
-    if (typed && (*typed < m_minimum || *typed > m_maximum))
-        setValue(std::clamp<int>(*typed, m_minimum, m_maximum));
+    if (event->reason() != Qt::PopupFocusReason)
+        pullIntoRange();
+}
+
+void SpinEdit::pullIntoRange()
+{
+    const std::optional<std::int32_t> number = integerFromText(text());
+    if (number && (*number < m_minimum || *number > m_maximum))
+        setValue(std::clamp<int>(*number, m_minimum, m_maximum));
 }
 
 void SpinEdit::resizeEvent(QResizeEvent *event)

@@ -12,7 +12,8 @@ class QToolButton;
 // and the Up and Down keys step the value and write it back clamped to the
 // range. Typing, by key or input method, is limited to characters that can
 // make up a number, while pasted or dropped text goes in unfiltered; the focus
-// leaving the field pulls an out-of-range number to the nearer bound.
+// leaving the field pulls an out-of-range number to the nearer bound. The
+// range is told to assistive technology as the field's description.
 class SpinEdit : public EditField {
     Q_OBJECT
 
@@ -26,6 +27,13 @@ public:
 
     int value() const;
     void setValue(int value);
+
+    // Rewrites a number outside the range as the nearer bound, in decimal;
+    // text that does not convert, and a number in range written another way,
+    // stay as they are. The focus leaving the field does this, and so must
+    // whoever takes the value as final, since text can reach the field
+    // without its ever having the focus (a drop, assistive technology).
+    void pullIntoRange();
 
     static constexpr int ArrowRepeatDelay = 400;
     static constexpr int ArrowRepeatInterval = 100;

@@ -95,6 +95,7 @@ def check_trainer(trainer):
     phrase, tempo = fields["Фраза"], fields["Время одного наклона (мс)"]
     expect_equal("phrase field text", phrase.queryText().getText(0, -1), "Ура спорту!")
     expect_equal("tempo field text", tempo.queryText().getText(0, -1), "1000")
+    expect_equal("tempo field range", tempo.description, "от 100 до 60000")
 
     labels = controls(trainer, "label")
     expect_equal("trainer labels", [name for name, _ in labels],

@@ -15,6 +15,7 @@
 #include "platform/spinedit.h"
 #include "platform/timer.h"
 
+#include <QAccessible>
 #include <QFontMetricsF>
 #include <QLocale>
 
@@ -23,6 +24,16 @@ using namespace guitest;
 namespace {
 
 enum class Field { Tempo, Phrase };
+
+// The roads by which text reaches a field that does not have the focus.
+enum class Road { Drop, AssistiveTechnology };
+
+// Sets the whole text of an edit field as assistive technology does, through
+// the field's accessible interface.
+void setTextAsAssistiveTechnology(QLineEdit *field, const QString &text)
+{
+    QAccessible::queryAccessibleInterface(field)->setText(QAccessible::Value, text);
+}
 
 const QString initialPhrase = QStringLiteral("Ура спорту!");
 
@@ -64,6 +75,7 @@ void phraseRow(const char *name, Entry entry, const QString &input, const QStrin
 } // namespace
 
 Q_DECLARE_METATYPE(Field)
+Q_DECLARE_METATYPE(Road)
 
 class BadInputTest : public QObject {
     Q_OBJECT
@@ -73,6 +85,9 @@ private slots:
     void cleanup();
     void startTakesWhatTheFieldsHold_data();
     void startTakesWhatTheFieldsHold();
+    void startPullsInTextThatCameWithoutTheFocus_data();
+    void startPullsInTextThatCameWithoutTheFocus();
+    void tickWaitsHalfThePeriodWhateverTheLockedFieldSays();
 
 private:
     std::unique_ptr<Application> m_program;
@@ -255,6 +270,74 @@ void BadInputTest::startTakesWhatTheFieldsHold()
     QCOMPARE(m_windows.trainer->startStopButton->text(), QStringLiteral("Старт"));
     QVERIFY(m_windows.trainer->smallDisplay->isHidden() && m_windows.trainer->largeDisplay->isHidden());
     QVERIFY(m_windows.trainer->tempoField->isEnabled() && m_windows.trainer->phraseField->isEnabled());
+}
+
+void BadInputTest::startPullsInTextThatCameWithoutTheFocus_data()
+{
+    QTest::addColumn<Road>("road");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("at");
+    QTest::addColumn<QString>("inserted");
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<int>("interval");
+
+    // `at` is where the text goes in: 0 before the field's text, -1 after it.
+    for (const auto &[road, name] : {std::pair{Road::Drop, "dropped"}, std::pair{Road::AssistiveTechnology, "set by assistive technology"}}) {
+        QTest::addRow("000 after 1000, %s", name) << road << "1000" << -1 << "000" << "60000" << 60000;
+        QTest::addRow("minus before 1000, %s", name) << road << "1000" << 0 << "-" << "100" << 100;
+        QTest::addRow("99999999 in the emptied field, %s", name) << road << "" << -1 << "99999999" << "60000" << 60000;
+        // Text that does not convert still runs at the lowest tempo and stays.
+        QTest::addRow("letters after 1000, %s", name) << road << "1000" << -1 << "мс" << "1000мс" << 100;
+    }
+}
+
+void BadInputTest::startPullsInTextThatCameWithoutTheFocus()
+{
+    QFETCH(Road, road);
+    QFETCH(QString, before);
+    QFETCH(int, at);
+    QFETCH(QString, inserted);
+    QFETCH(QString, left);
+    QFETCH(int, interval);
+    TrainerWindow *trainer = m_windows.trainer;
+    trainer->tempoField->setText(before);
+    QTest::mouseClick(trainer->phraseField, Qt::LeftButton);
+    QVERIFY(trainer->phraseField->hasFocus());
+
+    QString held = before;
+    held.insert(at < 0 ? held.size() : at, inserted);
+    if (road == Road::Drop) {
+        const QPoint dropAt = at < 0 ? pastTheText(trainer->tempoField) : QPoint(1, trainer->tempoField->height() / 2);
+        QVERIFY(dropText(trainer->tempoField, dropAt, inserted));
+    } else {
+        setTextAsAssistiveTechnology(trainer->tempoField, held);
+    }
+    QCOMPARE(trainer->tempoField->text(), held);
+    QVERIFY(trainer->phraseField->hasFocus());
+
+    // The click takes the focus from the phrase field, not the tempo field.
+    QTest::mouseClick(trainer->startStopButton, Qt::LeftButton);
+    QCOMPARE(trainer->startStopButton->text(), QStringLiteral("Финиш"));
+    QCOMPARE(trainer->tempoField->text(), left);
+    QCOMPARE(trainer->cycleTimer->interval(), interval);
+    QVERIFY(trainer->cycleTimer->isEnabled());
+}
+
+void BadInputTest::tickWaitsHalfThePeriodWhateverTheLockedFieldSays()
+{
+    TrainerWindow *trainer = m_windows.trainer;
+    retype(trainer->tempoField, QStringLiteral("200"));
+    QTest::mouseClick(trainer->startStopButton, Qt::LeftButton);
+    QCOMPARE(trainer->cycleTimer->interval(), 200);
+
+    // The locked field still takes text from assistive technology; the
+    // cycle must go on at the period it started with, not wait 10 s a tick.
+    setTextAsAssistiveTechnology(trainer->tempoField, QStringLiteral("20000"));
+    QCOMPARE(trainer->tempoField->text(), QStringLiteral("20000"));
+    const Clock::time_point tickDue = Clock::now();
+    QVERIFY(runEventLoopUntil([trainer] { return trainer->largeDisplay->isVisible(); }, 5000));
+    QVERIFY2(millisecondsBetween(tickDue, Clock::now()) < 5000, "a tick waited on the locked field's text");
+    QCOMPARE(trainer->cycleTimer->interval(), 200);
 }
 
 QTEST_MAIN(BadInputTest)

@@ -182,6 +182,22 @@ inline QMenu *openContextMenu(QWidget *widget)
     return menu && QTest::qWaitForWindowExposed(menu) ? menu : nullptr;
 }
 
+// Drags `text` from elsewhere over the widget, as the window system hands
+// it to the widget under the mouse, and lets it go at `at`; says whether the
+// widget took it.
+inline bool dropText(QWidget *widget, const QPoint &at, const QString &text)
+{
+    QMimeData data;
+    data.setText(text);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &drop);
+    return drop.isAccepted();
+}
+
 // Puts `text` into the focused field by `entry`, and says whether that road
 // could be taken. Typing, Ctrl+V, an input method's commit and the context
 // menu's Paste put it in place of the selection, or at the cursor; the
@@ -215,19 +231,8 @@ inline bool putText(QLineEdit *field, Entry entry, const QString &text)
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(paste).center());
         return !QApplication::activePopupWidget();
     }
-    case Entry::Drop: {
-        // What the window system hands the widget under the mouse as text
-        // dragged from elsewhere comes over it and is let go.
-        QMimeData data;
-        data.setText(text);
-        QDragEnterEvent enter(pastTheText(field), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(field, &enter);
-        QDragMoveEvent move(pastTheText(field), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(field, &move);
-        QDropEvent drop(pastTheText(field), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(field, &drop);
-        return drop.isAccepted();
-    }
+    case Entry::Drop:
+        return dropText(field, pastTheText(field), text);
     }
     return false;
 }

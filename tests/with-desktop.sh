@@ -40,5 +40,9 @@ for _ in $(seq 100); do
 done
 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || { echo "with-desktop: openbox did not start" >&2; exit 1; }
 
+# The desktop settings the portal hands the program (reduced motion among
+# them) are GSettings' defaults, whatever the user has set, unless the caller
+# chose a back-end (desktop_settings_session.sh does).
+export GSETTINGS_BACKEND="${GSETTINGS_BACKEND:-memory}"
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR QT_QPA_PLATFORMTHEME
 dbus-run-session -- "$@"

@@ -7,6 +7,7 @@
 #include "platform/label.h"
 #include "platform/layoutloader.h"
 #include "platform/limitedlineedit.h"
+#include "platform/motionpreference.h"
 #include "platform/sleep.h"
 #include "platform/spinedit.h"
 #include "platform/timer.h"
@@ -14,6 +15,13 @@
 namespace {
 
 using namespace layout;
+
+// The tempo's range in milliseconds. Below 334 ms the large display, a green
+// area of 583 x 128 pixels, flashes more than three times a second, more than
+// people who have asked their desktop for reduced motion should be shown.
+constexpr int lowestTempo = 100;
+constexpr int lowestTempoForReducedMotion = 334;
+constexpr int highestTempo = 60000;
 
 constexpr Font displayFont(int pixelHeight)
 {
@@ -32,7 +40,7 @@ constexpr Control<TrainerWindow> controls[] = {
     control<&TrainerWindow::startStopButton>({.geometry = {304, 8, 49, 25}, .text = u"Старт", .tabOrder = 0}, &TrainerWindow::startOrStop),
     control<&TrainerWindow::aboutButton>({.geometry = {360, 8, 81, 25}, .text = u"О программе", .tabOrder = 1}, &TrainerWindow::showAbout),
     control<&TrainerWindow::tempoField>({.geometry = {240, 8, 57, 22},
-                                         .range = SpinRange{.minimum = 100, .maximum = 60000, .step = 100, .value = 1000},
+                                         .range = SpinRange{.minimum = lowestTempo, .maximum = highestTempo, .step = 100, .value = 1000},
                                          .arrowNames = arrowNames,
                                          .tabOrder = 2},
                                         {&TrainerWindow::tempoCaptionTop, &TrainerWindow::tempoCaptionBottom}),
@@ -58,6 +66,9 @@ void TrainerWindow::startOrStop()
         tempoField->setEnabled(false);
         smallDisplay->setText(phraseField->text());
         largeDisplay->setText(phraseField->text());
+        // Text can reach the tempo field without its ever having the focus,
+        // so the rule of its losing the focus is applied here as well.
+        tempoField->pullIntoRange();
         cycleTimer->setInterval(tempoField->value());
         startStopButton->setText(QStringLiteral("Финиш"));
         cycleTimer->setEnabled(true);
@@ -65,6 +76,7 @@ void TrainerWindow::startOrStop()
         cycleTimer->setEnabled(false);
         phraseField->setEnabled(true);
         tempoField->setEnabled(true);
+        applyTempoRange();
         startStopButton->setText(QStringLiteral("Старт"));
         smallDisplay->hide();
         largeDisplay->hide();
@@ -78,7 +90,10 @@ void TrainerWindow::tick()
     // The small phrase's time on the screen counts from the moment its
     // picture is handed to the window system.
     const auto smallShown = repaintNow(displayArea());
-    sleepUntil(smallShown + std::chrono::milliseconds(tempoField->value() / 2));
+    // Half the period the start took from the tempo field. The field is
+    // locked while the cycle runs, but assistive technology can still set
+    // its text, and a wait must never come from text nobody checked.
+    sleepUntil(smallShown + std::chrono::milliseconds(cycleTimer->interval() / 2));
     smallDisplay->hide();
     largeDisplay->show();
     repaintNow(displayArea());
@@ -90,6 +105,22 @@ QRegion TrainerWindow::displayArea() const
     for (const Label *display : {smallDisplay, largeDisplay})
         area += QRect(display->mapTo(this, QPoint(0, 0)), display->size());
     return area;
+}
+
+void TrainerWindow::followMotionPreference(const MotionPreference *preference)
+{
+    m_motionPreference = preference;
+    applyTempoRange();
+    connect(preference, &MotionPreference::reducedMotionAskedChanged, this, [this] {
+        if (startStopButton->text() == QStringLiteral("Старт"))
+            applyTempoRange();
+    });
+}
+
+void TrainerWindow::applyTempoRange()
+{
+    const bool reduced = m_motionPreference && m_motionPreference->reducedMotionAsked();
+    tempoField->setRange(reduced ? lowestTempoForReducedMotion : lowestTempo, highestTempo);
 }
 
 void TrainerWindow::showAbout()

@@ -8,6 +8,7 @@
 class Button;
 class Label;
 class LimitedLineEdit;
+class MotionPreference;
 class SpinEdit;
 class Timer;
 
@@ -17,6 +18,10 @@ class Timer;
 // large one until the next tick. "Финиш" stops the cycle. The caption of the
 // start/stop button is the trainer's state: Idle while it reads "Старт",
 // Running otherwise.
+//
+// While the desktop asks for reduced motion, the tempo field's lowest value
+// is 334 ms instead of 100, so that the large display flashes at most three
+// times a second.
 //
 // The window knows nothing of the other windows: it asks for the about and
 // help windows through its signals, which the window set connects.
@@ -46,6 +51,11 @@ public:
     void showHelp();
     void exitProgram();
 
+    // Follows the desktop's wish for reduced motion in the tempo field's
+    // range from now on; a change while the exercise runs takes effect when
+    // it stops, before the next start.
+    void followMotionPreference(const MotionPreference *preference);
+
 signals:
     void aboutRequested();
     void helpRequested();
@@ -55,4 +65,7 @@ private:
     // all it repaints, besides what Qt has marked as changed itself (the
     // scroll bars a wide phrase brings and takes away).
     QRegion displayArea() const;
+    void applyTempoRange();
+
+    const MotionPreference *m_motionPreference = nullptr;
 };
