@@ -19,19 +19,19 @@ class AboutWindow : public Form {
 public:
     AboutWindow();
 
-    PictureBox *portrait;
-    Label *authorHeading;
+    PictureBox *portrait = nullptr;
+    Label *authorHeading = nullptr;
     // The three words of the maker line, stepping to the right one line
     // below the other.
-    Label *makerFirstWord;
-    Label *makerSecondWord;
-    Label *makerThirdWord;
-    Label *siteCaption;
-    LinkLabel *siteLink;
-    Label *mailCaption;
-    LinkLabel *mailLink;
-    Label *placeAndYear;
-    Button *okButton;
+    Label *makerFirstWord = nullptr;
+    Label *makerSecondWord = nullptr;
+    Label *makerThirdWord = nullptr;
+    Label *siteCaption = nullptr;
+    LinkLabel *siteLink = nullptr;
+    Label *mailCaption = nullptr;
+    LinkLabel *mailLink = nullptr;
+    Label *placeAndYear = nullptr;
+    Button *okButton = nullptr;
 
     void hideWindow();
     void openSite();

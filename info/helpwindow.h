@@ -18,8 +18,8 @@ class HelpWindow : public Form {
 public:
     HelpWindow();
 
-    Memo *helpText;
-    Button *okButton;
+    Memo *helpText = nullptr;
+    Button *okButton = nullptr;
 
     void hideWindow();
 };

@@ -31,19 +31,19 @@ class TrainerWindow : public Form {
 public:
     TrainerWindow();
 
-    Label *smallDisplay;
-    Label *phraseCaption;
-    Label *tempoCaptionTop;
-    Label *tempoCaptionBottom;
-    Label *phraseLimitNote;
-    Label *largeDisplay;
-    Button *startStopButton;
-    Button *aboutButton;
-    SpinEdit *tempoField; // milliseconds per bend
-    LimitedLineEdit *phraseField;
-    Button *helpButton;
-    Button *exitButton;
-    Timer *cycleTimer;
+    Label *smallDisplay = nullptr;
+    Label *phraseCaption = nullptr;
+    Label *tempoCaptionTop = nullptr;
+    Label *tempoCaptionBottom = nullptr;
+    Label *phraseLimitNote = nullptr;
+    Label *largeDisplay = nullptr;
+    Button *startStopButton = nullptr;
+    Button *aboutButton = nullptr;
+    SpinEdit *tempoField = nullptr; // milliseconds per bend
+    LimitedLineEdit *phraseField = nullptr;
+    Button *helpButton = nullptr;
+    Button *exitButton = nullptr;
+    Timer *cycleTimer = nullptr;
 
     void startOrStop();
     void tick();
