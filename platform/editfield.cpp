@@ -3,62 +3,106 @@
 
 #include "editfield.h"
 
-#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDropEvent>
-#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QValidator>
 
-#include <QtGui/private/qinputcontrol_p.h>
+#include <algorithm>
+#include <optional>
+#include <utility>
 
-namespace {
+// Watches the insertions QLineEdit makes while the field runs one of its
+// handlers on a road. QLineEdit leaves the cursor after what it inserted, so
+// the inserted text lies between the point it inserts at and the cursor. An insertion the field's rules would
+// change is refused: QLineEdit then takes it back and drops it from its undo
+// history. Outside a road (undo, redo, the program setting the text) and
+// for every edit that inserts nothing, it accepts all, as a line edit
+// without a validator does.
+class EditFieldGuard : public QValidator {
+public:
+    explicit EditFieldGuard(EditField *field)
+        : QValidator(field)
+        , m_field(field)
+    {
+    }
 
-// Whether a key press types its text, as Qt's own line edit decides it: a
-// printable character does, while an editing key (Delete carries U+007F on
-// X11 and Wayland), a control character or a Ctrl combination does not.
-bool typesText(const QKeyEvent *event)
-{
-    return QInputControl(QInputControl::LineEdit).isAcceptableInput(event);
-}
+    void begin(EditField::Road road, int insertAt)
+    {
+        m_road = road;
+        m_insertAt = insertAt;
+        m_admitted.reset();
+    }
 
-} // namespace
+    // Ends the road; returns the admitted part of a refused insertion.
+    std::optional<QString> end()
+    {
+        m_road.reset();
+        return std::exchange(m_admitted, std::nullopt);
+    }
+
+    State validate(QString &input, int &pos) const override
+    {
+        if (!m_road || pos <= m_insertAt)
+            return Acceptable;
+        const QString inserted = input.mid(m_insertAt, pos - m_insertAt);
+        QString admitted = m_field->admittedPart(*m_road, inserted, input.size() - inserted.size());
+        if (admitted == inserted)
+            return Acceptable;
+        m_admitted = std::move(admitted);
+        return Invalid;
+    }
+
+private:
+    EditField *m_field;
+    std::optional<EditField::Road> m_road;
+    int m_insertAt = 0;
+    mutable std::optional<QString> m_admitted;
+};
 
 EditField::EditField(QWidget *parent)
     : QLineEdit(parent)
+    , m_guard(new EditFieldGuard(this))
 {
+    setValidator(m_guard);
 }
 
-void EditField::insertTyped(const QString &text)
+QString EditField::admittedPart(Road, const QString &text, qsizetype)
 {
-    insert(text);
+    return text;
 }
 
-void EditField::insertPasted(const QString &text)
+template <typename Handler>
+void EditField::editBy(Road road, int insertAt, Handler handler)
 {
-    // As in any edit field, an empty paste still takes the selection away.
-    if (!text.isEmpty() || hasSelectedText())
-        insert(text);
+    m_guard->begin(road, insertAt);
+    handler();
+    const std::optional<QString> admitted = m_guard->end();
+    // QLineEdit has put the selection back with the refused text; the part
+    // let in takes its place as the one insertion of this edit.
+    if (admitted && !admitted->isEmpty())
+        insert(*admitted);
 }
 
-void EditField::pasteClipboard()
+int EditField::replacementPoint() const
 {
-    insertPasted(QGuiApplication::clipboard()->text(QClipboard::Clipboard));
+    return hasSelectedText() ? selectionStart() : cursorPosition();
 }
 
 void EditField::keyPressEvent(QKeyEvent *event)
 {
-    if (isReadOnly()) {
+    // Undo and redo bring back text that was let in when it was first
+    // typed, or that the program set.
+    if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo)) {
         QLineEdit::keyPressEvent(event);
-    } else if (event == QKeySequence::Paste) {
-        pasteClipboard();
-    } else if (typesText(event)) {
-        insertTyped(event->text());
-    } else {
-        QLineEdit::keyPressEvent(event);
+        return;
     }
+    // Every paste key (Ctrl+V, Shift+Insert, and Ctrl+Shift+Insert for the
+    // X selection) is a paste; any other key that inserts text types it.
+    editBy(event->matches(QKeySequence::Paste) ? Road::Pasting : Road::Typing, replacementPoint(), [this, event] { QLineEdit::keyPressEvent(event); });
 }
 
 void EditField::inputMethodEvent(QInputMethodEvent *event)
@@ -68,59 +112,79 @@ void EditField::inputMethodEvent(QInputMethodEvent *event)
         QLineEdit::inputMethodEvent(event);
         return;
     }
-    // The line edit takes the rest of the event (the text being composed
-    // and its attributes); the committed text is typing.
-    QInputMethodEvent rest(event->preeditString(), event->attributes());
-    QLineEdit::inputMethodEvent(&rest);
-    insertTyped(commit);
+    // The commit replaces the selection, then the range the event names
+    // around the cursor (which an input method may send in the same event).
+    const qsizetype kept = text().size() - selectedText().size();
+    const int at = std::max(0, replacementPoint() + event->replacementStart());
+    const bool replaces = event->replacementLength() > 0 && at + event->replacementLength() <= kept;
+    const QString admitted = admittedPart(Road::Typing, commit, kept - (replaces ? event->replacementLength() : 0));
+    if (admitted == commit) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    // The same event, pre-edit, replacement and attributes included, with
+    // only the committed text changed.
+    QInputMethodEvent filtered(event->preeditString(), event->attributes());
+    filtered.setCommitString(admitted, event->replacementStart(), event->replacementLength());
+    QLineEdit::inputMethodEvent(&filtered);
+    event->setAccepted(filtered.isAccepted());
 }
 
 void EditField::mouseReleaseEvent(QMouseEvent *event)
 {
-    QClipboard *clipboard = QGuiApplication::clipboard();
-    if (event->button() == Qt::MiddleButton && clipboard->supportsSelection() && !isReadOnly()) {
-        // The press has put the cursor where the button went down.
-        deselect();
-        insertPasted(clipboard->text(QClipboard::Selection));
-        return;
-    }
-    QLineEdit::mouseReleaseEvent(event);
+    // The middle button pastes the X selection on release, at the cursor
+    // its press has put where it went down, after dropping any selection.
+    editBy(Road::Pasting, cursorPosition(), [this, event] { QLineEdit::mouseReleaseEvent(event); });
 }
 
 void EditField::contextMenuEvent(QContextMenuEvent *event)
 {
-    // The menu is built here rather than taken from QLineEdit, whose Paste
-    // would put the clipboard into the text past what this field makes of
-    // pasted text. The commands and their texts are the line edit's own.
-    auto *menu = new QMenu(this);
+    QMenu *menu = createStandardContextMenu();
+    if (!isReadOnly()) {
+        // The menu's Paste is QLineEdit's, connected to its paste() slot;
+        // it is moved to the field's own paste so that the rules see it.
+        // Qt has made that connection by name and by member pointer.
+        const QList<QAction *> actions = menu->actions();
+        const auto paste = std::find_if(actions.begin(), actions.end(), [this](QAction *action) {
+            return disconnect(action, SIGNAL(triggered()), this, SLOT(paste())) || disconnect(action, &QAction::triggered, this, &QLineEdit::paste);
+        });
+        if (paste == actions.end())
+            qFatal("EditField: the line edit's context menu has no Paste connected to QLineEdit::paste()");
+        connect(*paste, &QAction::triggered, this, &EditField::pasteFromMenu);
+    }
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    const auto add = [this, menu](const char *name, const QString &text, QKeySequence::StandardKey keys, bool enabled, auto command) {
-        QAction *action = menu->addAction(text + u'\t' + QKeySequence(keys).toString(QKeySequence::NativeText));
-        action->setObjectName(QString::fromLatin1(name));
-        action->setEnabled(enabled);
-        connect(action, &QAction::triggered, this, command);
-    };
-    const bool editable = !isReadOnly();
-    add("edit-undo", QLineEdit::tr("&Undo"), QKeySequence::Undo, editable && isUndoAvailable(), &QLineEdit::undo);
-    add("edit-redo", QLineEdit::tr("&Redo"), QKeySequence::Redo, editable && isRedoAvailable(), &QLineEdit::redo);
-    menu->addSeparator();
-    add("edit-cut", QLineEdit::tr("Cu&t"), QKeySequence::Cut, editable && hasSelectedText(), &QLineEdit::cut);
-    add("edit-copy", QLineEdit::tr("&Copy"), QKeySequence::Copy, hasSelectedText(), &QLineEdit::copy);
-    add("edit-paste", QLineEdit::tr("&Paste"), QKeySequence::Paste, editable && !QGuiApplication::clipboard()->text().isEmpty(), &EditField::pasteClipboard);
-    add("edit-delete", QLineEdit::tr("Delete"), QKeySequence::Delete, editable && hasSelectedText(), &QLineEdit::del);
-    menu->addSeparator();
-    add("select-all", QLineEdit::tr("Select All"), QKeySequence::SelectAll, !text().isEmpty() && selectedText() != text(), &QLineEdit::selectAll);
     menu->popup(event->globalPos());
+}
+
+void EditField::pasteFromMenu()
+{
+    editBy(Road::Pasting, replacementPoint(), [this] { paste(); });
 }
 
 void EditField::dropEvent(QDropEvent *event)
 {
-    if (!event->mimeData()->hasText() || isReadOnly()) {
+    const QMimeData *data = event->mimeData();
+    if (isReadOnly() || !data->hasText()) {
         QLineEdit::dropEvent(event);
         return;
     }
-    // A drop is a paste at the point where the text is let go.
-    setCursorPosition(cursorPositionAt(event->position().toPoint()));
-    event->acceptProposedAction();
-    insertPasted(event->mimeData()->text());
+    // A drop is a paste where the text is let go; the selection stays in
+    // the text, so all of the text is kept.
+    const QString dropped = data->text();
+    const QString admitted = admittedPart(Road::Pasting, dropped, text().size());
+    if (admitted == dropped) {
+        QLineEdit::dropEvent(event);
+        return;
+    }
+    if (admitted.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    QMimeData admittedData;
+    admittedData.setText(admitted);
+    QDropEvent filtered(event->position(), event->possibleActions(), &admittedData, event->buttons(), event->modifiers(), event->type());
+    filtered.setDropAction(event->dropAction());
+    QLineEdit::dropEvent(&filtered);
+    event->setDropAction(filtered.dropAction());
+    event->setAccepted(filtered.isAccepted());
 }
