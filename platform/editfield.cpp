@@ -15,13 +15,36 @@
 #include <optional>
 #include <utility>
 
-// Watches the insertions QLineEdit makes while the field runs one of its
-// handlers on a road. QLineEdit leaves the cursor after what it inserted, so
-// the inserted text lies between the point it inserts at and the cursor. An insertion the field's rules would
-// change is refused: QLineEdit then takes it back and drops it from its undo
-// history. Outside a road (undo, redo, the program setting the text) and
-// for every edit that inserts nothing, it accepts all, as a line edit
-// without a validator does.
+namespace {
+
+// Whether QLineEdit types the text of this key press rather than take it as
+// a command: printable text (a format character, a private-use character or
+// a surrogate pair included) without Ctrl, or with Ctrl and Alt together,
+// which is AltGr on some keyboards. Keys that type nothing (Delete carries
+// U+007F, Backspace U+0008) and Ctrl combinations are commands.
+bool typesText(const QKeyEvent *event)
+{
+    const QString text = event->text();
+    if (text.isEmpty())
+        return false;
+    const QChar first = text.front();
+    if (first.category() == QChar::Other_Format)
+        return true;
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if (modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier))
+        return false;
+    return first.isPrint() || first.category() == QChar::Other_PrivateUse || (first.isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate());
+}
+
+} // namespace
+
+// Watches a paste QLineEdit makes while the field runs one of its handlers.
+// QLineEdit leaves the cursor after what it pasted, so the pasted text lies
+// between the point it pastes at and the cursor. A paste the field's rules
+// would change is refused, and QLineEdit takes it back and drops it from its
+// undo history; a refusing round refuses any paste. Outside a paste (undo,
+// redo, typing, the program setting the text) and for every edit that
+// inserts nothing, it accepts all, as a line edit without a validator does.
 class EditFieldGuard : public QValidator {
 public:
     explicit EditFieldGuard(EditField *field)
@@ -30,27 +53,31 @@ public:
     {
     }
 
-    void begin(EditField::Road road, int insertAt)
+    enum class Round { Watching, Refusing };
+
+    void begin(Round round, int insertAt)
     {
-        m_road = road;
+        m_round = round;
         m_insertAt = insertAt;
         m_admitted.reset();
     }
 
-    // Ends the road; returns the admitted part of a refused insertion.
+    // Ends the round; returns the admitted part of a refused paste.
     std::optional<QString> end()
     {
-        m_road.reset();
+        m_round.reset();
         return std::exchange(m_admitted, std::nullopt);
     }
 
     State validate(QString &input, int &pos) const override
     {
-        if (!m_road || pos <= m_insertAt)
+        if (!m_round || pos <= m_insertAt)
             return Acceptable;
-        const QString inserted = input.mid(m_insertAt, pos - m_insertAt);
-        QString admitted = m_field->admittedPart(*m_road, inserted, input.size() - inserted.size());
-        if (admitted == inserted)
+        if (*m_round == Round::Refusing)
+            return Invalid;
+        const QString pasted = input.mid(m_insertAt, pos - m_insertAt);
+        QString admitted = m_field->admittedPart(EditField::Road::Pasting, pasted, input.size() - pasted.size());
+        if (admitted == pasted)
             return Acceptable;
         m_admitted = std::move(admitted);
         return Invalid;
@@ -58,7 +85,7 @@ public:
 
 private:
     EditField *m_field;
-    std::optional<EditField::Road> m_road;
+    std::optional<Round> m_round;
     int m_insertAt = 0;
     mutable std::optional<QString> m_admitted;
 };
@@ -75,34 +102,50 @@ QString EditField::admittedPart(Road, const QString &text, qsizetype)
     return text;
 }
 
-template <typename Handler>
-void EditField::editBy(Road road, int insertAt, Handler handler)
-{
-    m_guard->begin(road, insertAt);
-    handler();
-    const std::optional<QString> admitted = m_guard->end();
-    // QLineEdit has put the selection back with the refused text; the part
-    // let in takes its place as the one insertion of this edit.
-    if (admitted && !admitted->isEmpty())
-        insert(*admitted);
-}
-
 int EditField::replacementPoint() const
 {
     return hasSelectedText() ? selectionStart() : cursorPosition();
 }
 
+template <typename Handler>
+void EditField::pasteBy(int insertAt, Handler handler)
+{
+    m_guard->begin(EditFieldGuard::Round::Watching, insertAt);
+    handler();
+    const std::optional<QString> admitted = m_guard->end();
+    if (!admitted || admitted->isEmpty())
+        return;
+    // QLineEdit has taken the refused paste back, selection included, and
+    // left the undo step it opened for it open: the admitted part fills it.
+    insert(*admitted);
+    // QLineEdit closes the undo step of a paste after it; a second paste by
+    // the same road, refused, closes this one in the same way.
+    m_guard->begin(EditFieldGuard::Round::Refusing, cursorPosition());
+    handler();
+    m_guard->end();
+}
+
 void EditField::keyPressEvent(QKeyEvent *event)
 {
-    // Undo and redo bring back text that was let in when it was first
-    // typed, or that the program set.
-    if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo)) {
+    if (isReadOnly()) {
         QLineEdit::keyPressEvent(event);
-        return;
+    } else if (event->matches(QKeySequence::Paste)) {
+        // Ctrl+V, Shift+Insert, and Ctrl+Shift+Insert for the X selection.
+        pasteBy(replacementPoint(), [this, event] { QLineEdit::keyPressEvent(event); });
+    } else if (typesText(event)) {
+        const QString typed = event->text();
+        const QString admitted = admittedPart(Road::Typing, typed, text().size() - selectedText().size());
+        if (admitted == typed) {
+            QLineEdit::keyPressEvent(event);
+        } else if (!admitted.isEmpty()) {
+            QKeyEvent admittedKey(event->type(), event->key(), event->modifiers(), event->nativeScanCode(), event->nativeVirtualKey(),
+                                  event->nativeModifiers(), admitted, event->isAutoRepeat(), event->count(), event->device());
+            QLineEdit::keyPressEvent(&admittedKey);
+            event->setAccepted(admittedKey.isAccepted());
+        }
+    } else {
+        QLineEdit::keyPressEvent(event);
     }
-    // Every paste key (Ctrl+V, Shift+Insert, and Ctrl+Shift+Insert for the
-    // X selection) is a paste; any other key that inserts text types it.
-    editBy(event->matches(QKeySequence::Paste) ? Road::Pasting : Road::Typing, replacementPoint(), [this, event] { QLineEdit::keyPressEvent(event); });
 }
 
 void EditField::inputMethodEvent(QInputMethodEvent *event)
@@ -134,7 +177,7 @@ void EditField::mouseReleaseEvent(QMouseEvent *event)
 {
     // The middle button pastes the X selection on release, at the cursor
     // its press has put where it went down, after dropping any selection.
-    editBy(Road::Pasting, cursorPosition(), [this, event] { QLineEdit::mouseReleaseEvent(event); });
+    pasteBy(cursorPosition(), [this, event] { QLineEdit::mouseReleaseEvent(event); });
 }
 
 void EditField::contextMenuEvent(QContextMenuEvent *event)
@@ -143,7 +186,7 @@ void EditField::contextMenuEvent(QContextMenuEvent *event)
     if (!isReadOnly()) {
         // The menu's Paste is QLineEdit's, connected to its paste() slot;
         // it is moved to the field's own paste so that the rules see it.
-        // Qt has made that connection by name and by member pointer.
+        // Qt makes that connection by name or by member pointer.
         const QList<QAction *> actions = menu->actions();
         const auto paste = std::find_if(actions.begin(), actions.end(), [this](QAction *action) {
             return disconnect(action, SIGNAL(triggered()), this, SLOT(paste())) || disconnect(action, &QAction::triggered, this, &QLineEdit::paste);
@@ -158,7 +201,7 @@ void EditField::contextMenuEvent(QContextMenuEvent *event)
 
 void EditField::pasteFromMenu()
 {
-    editBy(Road::Pasting, replacementPoint(), [this] { paste(); });
+    pasteBy(replacementPoint(), [this] { paste(); });
 }
 
 void EditField::dropEvent(QDropEvent *event)
@@ -176,12 +219,10 @@ void EditField::dropEvent(QDropEvent *event)
         QLineEdit::dropEvent(event);
         return;
     }
-    if (admitted.isEmpty()) {
-        event->ignore();
-        return;
-    }
+    // When nothing fits, an empty text is dropped: the cursor still goes
+    // where the text was let go.
     QMimeData admittedData;
-    admittedData.setText(admitted);
+    admittedData.setText(admitted.isEmpty() ? QStringLiteral("") : admitted);
     QDropEvent filtered(event->position(), event->possibleActions(), &admittedData, event->buttons(), event->modifiers(), event->type());
     filtered.setDropAction(event->dropAction());
     QLineEdit::dropEvent(&filtered);

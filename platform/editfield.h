@@ -10,16 +10,17 @@ class EditFieldGuard;
 // A single-line edit field whose own rules filter what the user types or
 // pastes, and which otherwise is QLineEdit itself. QLineEdit does every
 // edit, so that undo steps, input methods, drag and drop, the context menu
-// and the keys behave exactly as in any line edit; the field only sees to
-// it that text the rules refuse does not stay.
+// and the keys behave exactly as in any line edit; the field only changes
+// the text that comes in.
 //
-// How: the field knows by which road an edit comes (a key that types, or a
-// paste by keys, menu or middle button), and a validator it installs
-// refuses an insertion on such a road that the rules would change. QLineEdit
-// then takes the insertion back and out of its undo history, and the field
-// inserts the part the rules let in. An input method's commit and a drop
-// carry their text in the event, so the field hands QLineEdit the event
-// with the admitted text in place of the original.
+// How: a key that types and an input method's commit carry their text in
+// the event, and so does a drop: the field hands QLineEdit the same event
+// with only the admitted text in it. A paste (by keys, menu or middle
+// button) takes its text from the clipboard inside QLineEdit, so the field
+// lets QLineEdit paste under a validator that refuses the paste when the
+// rules would change it; QLineEdit then takes the paste back and out of its
+// undo history, and the field pastes the admitted part as one undo step of
+// its own, as QLineEdit's paste is.
 class EditField : public QLineEdit {
     Q_OBJECT
 
@@ -45,11 +46,11 @@ protected:
 private:
     friend class EditFieldGuard;
 
-    // Runs one of QLineEdit's handlers with the field's rules watching any
-    // insertion it makes at `insertAt`, then inserts the admitted part of a
-    // refused one.
+    // Runs one of QLineEdit's handlers that may paste at `insertAt`, with
+    // the field's rules watching the paste, and pastes the admitted part of
+    // a refused one.
     template <typename Handler>
-    void editBy(Road road, int insertAt, Handler handler);
+    void pasteBy(int insertAt, Handler handler);
     // Where QLineEdit inserts typed or pasted text: in place of the
     // selection, or at the cursor.
     int replacementPoint() const;
