@@ -299,6 +299,7 @@ void LineEditParityTest::sequenceEndsAsInALineEdit_data()
     // edit with that maximum length does.
     const QString eight = QStringLiteral("abcdefgh");
     QTest::newRow("phrase: typing at the limit") << Field::Phrase << eight << Steps{type("xyz"), key(Qt::Key_Backspace), type("12")} << Steps{} << 10;
+    QTest::newRow("phrase: typing at the limit after a cursor move") << Field::Phrase << eight << Steps{type("xy"), key(Qt::Key_Left), type("z"), key(Qt::Key_Backspace), type("12")} << Steps{} << 10;
     QTest::newRow("phrase: typing over a selection at the limit") << Field::Phrase << eight << Steps{type("xy"), select(2, 3), type("123")} << Steps{} << 10;
     for (const auto &[road, steps] : pasteRoads) {
         QTest::addRow("phrase: %s cut at the limit", road) << Field::Phrase << eight << (Steps{type("1")} + steps + Steps{key(Qt::Key_Backspace), type("2")}) << Steps{} << 10;
@@ -309,6 +310,8 @@ void LineEditParityTest::sequenceEndsAsInALineEdit_data()
     // The tempo field drops a typed character that cannot make up a number,
     // as if it had not been typed, by key or by an input method.
     QTest::newRow("tempo: typed letters") << Field::Tempo << startText << Steps{type("1a2"), key(Qt::Key_Left), type("b")} << Steps{type("12"), key(Qt::Key_Left)} << 0;
+    QTest::newRow("tempo: typed letter after a cursor move") << Field::Tempo << startText << Steps{type("12"), key(Qt::Key_Left), type("a3")}
+                                                            << Steps{type("12"), key(Qt::Key_Left), type("3")} << 0;
     QTest::newRow("tempo: typed letter over a selection") << Field::Tempo << startText << Steps{type("1"), select(1, 2), type("x")} << Steps{type("1"), select(1, 2)} << 0;
     QTest::newRow("tempo: input method") << Field::Tempo << startText << Steps{inputMethod(QStringLiteral("1a2"), -1, 1)} << Steps{inputMethod(QStringLiteral("12"), -1, 1)} << 0;
 }
