@@ -3,7 +3,7 @@
 
 // GUI test of the texts Qt draws itself. Started as the program starts,
 // with Qt's Russian translation loaded, the context menus of the trainer
-// window's two fields and of the help text read in Russian, as assistive
+// window's two fields, of the help text and of its scroll bar read in Russian, as assistive
 // technology hears them (the menu items' accessible names), whatever the
 // locale the test runs under (CTest runs it under LANG=C and en_US.UTF-8);
 // the error box keeps its one button. Without the translation, the program
@@ -18,6 +18,7 @@
 
 #include <QAccessible>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 using namespace guitest;
@@ -39,6 +40,13 @@ QStringList accessibleItemNames(QMenu *menu)
     return names;
 }
 
+// Whether each name, up to the shortcut after the tab, is Russian words alone.
+bool allRussian(const QStringList &names)
+{
+    static const QRegularExpression russian(QStringLiteral("^[А-Яа-яЁё ]+$"));
+    return std::all_of(names.begin(), names.end(), [](const QString &name) { return russian.match(name.section(u'\t', 0, 0)).hasMatch(); });
+}
+
 enum class Menu { PhraseField, TempoField, HelpText };
 
 } // namespace
@@ -54,6 +62,7 @@ private slots:
     void translationLoadsWhateverTheLocale();
     void contextMenusReadInRussian_data();
     void contextMenusReadInRussian();
+    void scrollBarMenuReadsInRussian();
     void errorBoxKeepsOneButton();
 
 private:
@@ -129,13 +138,38 @@ void QtTextsTest::contextMenusReadInRussian()
     QVERIFY(opened);
     const QStringList names = accessibleItemNames(opened);
     QCOMPARE(names.size(), items);
-    // Each name, up to the shortcut after the tab, is Russian words alone.
-    static const QRegularExpression russian(QStringLiteral("^[А-Яа-яЁё ]+$"));
-    for (const QString &name : names)
-        QVERIFY2(russian.match(name.section(u'\t', 0, 0)).hasMatch(), qPrintable(names.join(QStringLiteral(", "))));
+    QVERIFY2(allRussian(names), qPrintable(names.join(QStringLiteral(", "))));
     if (!paste.isEmpty())
         QVERIFY2(std::any_of(names.begin(), names.end(), [&paste](const QString &name) { return name.section(u'\t', 0, 0) == paste; }),
                  qPrintable(names.join(QStringLiteral(", "))));
+}
+
+void QtTextsTest::scrollBarMenuReadsInRussian()
+{
+    m_program = createProgram(m_windows);
+    m_windows.help->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_windows.help));
+    QScrollBar *bar = m_windows.help->helpText->verticalScrollBar();
+    QVERIFY(bar->isVisible());
+
+    // The scroll bar runs its menu in a loop of its own: it is read and
+    // closed from there.
+    QStringList names;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&names] {
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+            names = accessibleItemNames(menu);
+            menu->close();
+        }
+    });
+    watch.start(20);
+    const QPoint at(bar->width() / 2, bar->height() / 2);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, bar->mapToGlobal(at));
+    QApplication::sendEvent(bar, &click);
+    watch.stop();
+
+    QVERIFY2(!names.isEmpty(), "the scroll bar showed no menu");
+    QVERIFY2(allRussian(names), qPrintable(names.join(QStringLiteral(", "))));
 }
 
 void QtTextsTest::errorBoxKeepsOneButton()
