@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Mayatnitsa project team
 // SPDX-License-Identifier: MIT
 
+#include "app/qttranslation.h"
 #include "app/windowset.h"
 #include "platform/application.h"
 #include "platform/x11desktop.h"
@@ -40,6 +41,7 @@ int main(int argc, char *argv[])
     if (reportMissingDisplay())
         return EXIT_FAILURE;
     QApplication toolkit(argc, argv);
+    installQtRussianTexts();
     Application application;
     createWindowSet(application);
     return application.run();

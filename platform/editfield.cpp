@@ -3,59 +3,146 @@
 
 #include "editfield.h"
 
-#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDropEvent>
-#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QValidator>
 
-#include <QtGui/private/qinputcontrol_p.h>
+#include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace {
 
-// Whether a key press types its text, as Qt's own line edit decides it: a
-// printable character does, while an editing key (Delete carries U+007F on
-// X11 and Wayland), a control character or a Ctrl combination does not.
+// Whether QLineEdit types the text of this key press rather than take it as
+// a command: printable text (a format character, a private-use character or
+// a surrogate pair included) without Ctrl, or with Ctrl and Alt together,
+// which is AltGr on some keyboards. Keys that type nothing (Delete carries
+// U+007F, Backspace U+0008) and Ctrl combinations are commands.
 bool typesText(const QKeyEvent *event)
 {
-    return QInputControl(QInputControl::LineEdit).isAcceptableInput(event);
+    const QString text = event->text();
+    if (text.isEmpty())
+        return false;
+    const QChar first = text.front();
+    if (first.category() == QChar::Other_Format)
+        return true;
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if (modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier))
+        return false;
+    return first.isPrint() || first.category() == QChar::Other_PrivateUse || (first.isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate());
 }
 
 } // namespace
 
+// Watches a paste QLineEdit makes while the field runs one of its handlers.
+// QLineEdit leaves the cursor after what it pasted, so the pasted text lies
+// between the point it pastes at and the cursor. A paste the field's rules
+// would change is refused, and QLineEdit takes it back and drops it from its
+// undo history; a refusing round refuses any paste. Outside a paste (undo,
+// redo, typing, the program setting the text) and for every edit that
+// inserts nothing, it accepts all, as a line edit without a validator does.
+class EditFieldGuard : public QValidator {
+public:
+    explicit EditFieldGuard(EditField *field)
+        : QValidator(field)
+        , m_field(field)
+    {
+    }
+
+    enum class Round { Watching, Refusing };
+
+    void begin(Round round, int insertAt)
+    {
+        m_round = round;
+        m_insertAt = insertAt;
+        m_admitted.reset();
+    }
+
+    // Ends the round; returns the admitted part of a refused paste.
+    std::optional<QString> end()
+    {
+        m_round.reset();
+        return std::exchange(m_admitted, std::nullopt);
+    }
+
+    State validate(QString &input, int &pos) const override
+    {
+        if (!m_round || pos <= m_insertAt)
+            return Acceptable;
+        if (*m_round == Round::Refusing)
+            return Invalid;
+        const QString pasted = input.mid(m_insertAt, pos - m_insertAt);
+        QString admitted = m_field->admittedPart(EditField::Road::Pasting, pasted, input.size() - pasted.size());
+        if (admitted == pasted)
+            return Acceptable;
+        m_admitted = std::move(admitted);
+        return Invalid;
+    }
+
+private:
+    EditField *m_field;
+    std::optional<Round> m_round;
+    int m_insertAt = 0;
+    mutable std::optional<QString> m_admitted;
+};
+
 EditField::EditField(QWidget *parent)
     : QLineEdit(parent)
+    , m_guard(new EditFieldGuard(this))
 {
+    setValidator(m_guard);
 }
 
-void EditField::insertTyped(const QString &text)
+QString EditField::admittedPart(Road, const QString &text, qsizetype)
 {
-    insert(text);
+    return text;
 }
 
-void EditField::insertPasted(const QString &text)
+int EditField::replacementPoint() const
 {
-    // As in any edit field, an empty paste still takes the selection away.
-    if (!text.isEmpty() || hasSelectedText())
-        insert(text);
+    return hasSelectedText() ? selectionStart() : cursorPosition();
 }
 
-void EditField::pasteClipboard()
+template <typename Handler>
+void EditField::pasteBy(int insertAt, Handler handler)
 {
-    insertPasted(QGuiApplication::clipboard()->text(QClipboard::Clipboard));
+    m_guard->begin(EditFieldGuard::Round::Watching, insertAt);
+    handler();
+    const std::optional<QString> admitted = m_guard->end();
+    if (!admitted || admitted->isEmpty())
+        return;
+    // QLineEdit has taken the refused paste back, selection included, and
+    // left the undo step it opened for it open: the admitted part fills it.
+    insert(*admitted);
+    // QLineEdit closes the undo step of a paste after it; a second paste by
+    // the same road, refused, closes this one in the same way.
+    m_guard->begin(EditFieldGuard::Round::Refusing, cursorPosition());
+    handler();
+    m_guard->end();
 }
 
 void EditField::keyPressEvent(QKeyEvent *event)
 {
     if (isReadOnly()) {
         QLineEdit::keyPressEvent(event);
-    } else if (event == QKeySequence::Paste) {
-        pasteClipboard();
+    } else if (event->matches(QKeySequence::Paste)) {
+        // Ctrl+V, Shift+Insert, and Ctrl+Shift+Insert for the X selection.
+        pasteBy(replacementPoint(), [this, event] { QLineEdit::keyPressEvent(event); });
     } else if (typesText(event)) {
-        insertTyped(event->text());
+        const QString typed = event->text();
+        const QString admitted = admittedPart(Road::Typing, typed, text().size() - selectedText().size());
+        if (admitted == typed) {
+            QLineEdit::keyPressEvent(event);
+        } else if (!admitted.isEmpty()) {
+            QKeyEvent admittedKey(event->type(), event->key(), event->modifiers(), event->nativeScanCode(), event->nativeVirtualKey(),
+                                  event->nativeModifiers(), admitted, event->isAutoRepeat(), event->count(), event->device());
+            QLineEdit::keyPressEvent(&admittedKey);
+            event->setAccepted(admittedKey.isAccepted());
+        }
     } else {
         QLineEdit::keyPressEvent(event);
     }
@@ -68,59 +155,77 @@ void EditField::inputMethodEvent(QInputMethodEvent *event)
         QLineEdit::inputMethodEvent(event);
         return;
     }
-    // The line edit takes the rest of the event (the text being composed
-    // and its attributes); the committed text is typing.
-    QInputMethodEvent rest(event->preeditString(), event->attributes());
-    QLineEdit::inputMethodEvent(&rest);
-    insertTyped(commit);
+    // The commit replaces the selection, then the range the event names
+    // around the cursor (which an input method may send in the same event).
+    const qsizetype kept = text().size() - selectedText().size();
+    const int at = std::max(0, replacementPoint() + event->replacementStart());
+    const bool replaces = event->replacementLength() > 0 && at + event->replacementLength() <= kept;
+    const QString admitted = admittedPart(Road::Typing, commit, kept - (replaces ? event->replacementLength() : 0));
+    if (admitted == commit) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    // The same event, pre-edit, replacement and attributes included, with
+    // only the committed text changed.
+    QInputMethodEvent filtered(event->preeditString(), event->attributes());
+    filtered.setCommitString(admitted, event->replacementStart(), event->replacementLength());
+    QLineEdit::inputMethodEvent(&filtered);
+    event->setAccepted(filtered.isAccepted());
 }
 
 void EditField::mouseReleaseEvent(QMouseEvent *event)
 {
-    QClipboard *clipboard = QGuiApplication::clipboard();
-    if (event->button() == Qt::MiddleButton && clipboard->supportsSelection() && !isReadOnly()) {
-        // The press has put the cursor where the button went down.
-        deselect();
-        insertPasted(clipboard->text(QClipboard::Selection));
-        return;
-    }
-    QLineEdit::mouseReleaseEvent(event);
+    // The middle button pastes the X selection on release, at the cursor
+    // its press has put where it went down, after dropping any selection.
+    pasteBy(cursorPosition(), [this, event] { QLineEdit::mouseReleaseEvent(event); });
 }
 
 void EditField::contextMenuEvent(QContextMenuEvent *event)
 {
-    // The menu is built here rather than taken from QLineEdit, whose Paste
-    // would put the clipboard into the text past what this field makes of
-    // pasted text. The commands and their texts are the line edit's own.
-    auto *menu = new QMenu(this);
+    QMenu *menu = createStandardContextMenu();
+    if (!isReadOnly()) {
+        // The menu's Paste is QLineEdit's, connected to its paste() slot;
+        // it is moved to the field's own paste so that the rules see it.
+        // Qt makes that connection by name or by member pointer.
+        const QList<QAction *> actions = menu->actions();
+        const auto paste = std::find_if(actions.begin(), actions.end(), [this](QAction *action) {
+            return disconnect(action, SIGNAL(triggered()), this, SLOT(paste())) || disconnect(action, &QAction::triggered, this, &QLineEdit::paste);
+        });
+        if (paste == actions.end())
+            qFatal("EditField: the line edit's context menu has no Paste connected to QLineEdit::paste()");
+        connect(*paste, &QAction::triggered, this, &EditField::pasteFromMenu);
+    }
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    const auto add = [this, menu](const char *name, const QString &text, QKeySequence::StandardKey keys, bool enabled, auto command) {
-        QAction *action = menu->addAction(text + u'\t' + QKeySequence(keys).toString(QKeySequence::NativeText));
-        action->setObjectName(QString::fromLatin1(name));
-        action->setEnabled(enabled);
-        connect(action, &QAction::triggered, this, command);
-    };
-    const bool editable = !isReadOnly();
-    add("edit-undo", QLineEdit::tr("&Undo"), QKeySequence::Undo, editable && isUndoAvailable(), &QLineEdit::undo);
-    add("edit-redo", QLineEdit::tr("&Redo"), QKeySequence::Redo, editable && isRedoAvailable(), &QLineEdit::redo);
-    menu->addSeparator();
-    add("edit-cut", QLineEdit::tr("Cu&t"), QKeySequence::Cut, editable && hasSelectedText(), &QLineEdit::cut);
-    add("edit-copy", QLineEdit::tr("&Copy"), QKeySequence::Copy, hasSelectedText(), &QLineEdit::copy);
-    add("edit-paste", QLineEdit::tr("&Paste"), QKeySequence::Paste, editable && !QGuiApplication::clipboard()->text().isEmpty(), &EditField::pasteClipboard);
-    add("edit-delete", QLineEdit::tr("Delete"), QKeySequence::Delete, editable && hasSelectedText(), &QLineEdit::del);
-    menu->addSeparator();
-    add("select-all", QLineEdit::tr("Select All"), QKeySequence::SelectAll, !text().isEmpty() && selectedText() != text(), &QLineEdit::selectAll);
     menu->popup(event->globalPos());
+}
+
+void EditField::pasteFromMenu()
+{
+    pasteBy(replacementPoint(), [this] { paste(); });
 }
 
 void EditField::dropEvent(QDropEvent *event)
 {
-    if (!event->mimeData()->hasText() || isReadOnly()) {
+    const QMimeData *data = event->mimeData();
+    if (isReadOnly() || !data->hasText()) {
         QLineEdit::dropEvent(event);
         return;
     }
-    // A drop is a paste at the point where the text is let go.
-    setCursorPosition(cursorPositionAt(event->position().toPoint()));
-    event->acceptProposedAction();
-    insertPasted(event->mimeData()->text());
+    // A drop is a paste where the text is let go; the selection stays in
+    // the text, so all of the text is kept.
+    const QString dropped = data->text();
+    const QString admitted = admittedPart(Road::Pasting, dropped, text().size());
+    if (admitted == dropped) {
+        QLineEdit::dropEvent(event);
+        return;
+    }
+    // When nothing fits, an empty text is dropped: the cursor still goes
+    // where the text was let go.
+    QMimeData admittedData;
+    admittedData.setText(admitted.isEmpty() ? QStringLiteral("") : admitted);
+    QDropEvent filtered(event->position(), event->possibleActions(), &admittedData, event->buttons(), event->modifiers(), event->type());
+    filtered.setDropAction(event->dropAction());
+    QLineEdit::dropEvent(&filtered);
+    event->setDropAction(filtered.dropAction());
+    event->setAccepted(filtered.isAccepted());
 }

@@ -5,12 +5,22 @@
 
 #include <QLineEdit>
 
-// A single-line edit field that tells typed text from pasted text, whatever
-// road it comes by. A key that types a character and an input method's
-// commit are typing; Ctrl+V or Shift+Insert, the context menu's Paste, the
-// middle button's paste of the selection and a drop are pasting. Subclasses
-// decide what each becomes. Keys that type nothing (arrows, Home, End,
-// Delete, Ctrl+X, Ctrl+Z ...) work as in any line edit.
+class EditFieldGuard;
+
+// A single-line edit field whose own rules filter what the user types or
+// pastes, and which otherwise is QLineEdit itself. QLineEdit does every
+// edit, so that undo steps, input methods, drag and drop, the context menu
+// and the keys behave exactly as in any line edit; the field only changes
+// the text that comes in.
+//
+// How: a key that types and an input method's commit carry their text in
+// the event, and so does a drop: the field hands QLineEdit the same event
+// with only the admitted text in it. A paste (by keys, menu or middle
+// button) takes its text from the clipboard inside QLineEdit, so the field
+// lets QLineEdit paste under a validator that refuses the paste when the
+// rules would change it; QLineEdit then takes the paste back and out of its
+// undo history, and the field pastes the admitted part as one undo step of
+// its own, as QLineEdit's paste is.
 class EditField : public QLineEdit {
     Q_OBJECT
 
@@ -18,10 +28,14 @@ public:
     explicit EditField(QWidget *parent);
 
 protected:
-    // Put typed or pasted text in place of the selection, or at the cursor.
-    // Both take the text as it is unless a subclass says otherwise.
-    virtual void insertTyped(const QString &text);
-    virtual void insertPasted(const QString &text);
+    enum class Road { Typing, Pasting };
+
+    // The part of `text`, typed or pasted by `road` into a text that keeps
+    // `keptLength` characters once the selection is replaced, that the
+    // field's rules let in. Called once for each insertion; a field may
+    // beep for what it drops. Lets everything in unless a subclass says
+    // otherwise.
+    virtual QString admittedPart(Road road, const QString &text, qsizetype keptLength);
 
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
@@ -30,5 +44,17 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
-    void pasteClipboard();
+    friend class EditFieldGuard;
+
+    // Runs one of QLineEdit's handlers that may paste at `insertAt`, with
+    // the field's rules watching the paste, and pastes the admitted part of
+    // a refused one.
+    template <typename Handler>
+    void pasteBy(int insertAt, Handler handler);
+    // Where QLineEdit inserts typed or pasted text: in place of the
+    // selection, or at the cursor.
+    int replacementPoint() const;
+    void pasteFromMenu();
+
+    EditFieldGuard *m_guard;
 };

@@ -3,29 +3,17 @@
 
 #include "limitedlineedit.h"
 
+#include <algorithm>
+
 LimitedLineEdit::LimitedLineEdit(QWidget *parent)
     : EditField(parent)
 {
 }
 
-void LimitedLineEdit::insertWithinLimit(const QString &text)
+QString LimitedLineEdit::admittedPart(Road, const QString &text, qsizetype keptLength)
 {
-    const qsizetype room = m_typingLimit - (this->text().size() - selectedText().size());
-    QString fitting = text.left(std::max<qsizetype>(room, 0));
-    if (!fitting.isEmpty() && fitting.back().isHighSurrogate())
+    QString fitting = text.left(std::max<qsizetype>(m_typingLimit - keptLength, 0));
+    if (fitting.size() < text.size() && !fitting.isEmpty() && fitting.back().isHighSurrogate())
         fitting.chop(1);
-    // As in any edit field, the selection goes even when nothing of the new
-    // text fits in its place.
-    if (!fitting.isEmpty() || hasSelectedText())
-        insert(fitting);
-}
-
-void LimitedLineEdit::insertTyped(const QString &text)
-{
-    insertWithinLimit(text);
-}
-
-void LimitedLineEdit::insertPasted(const QString &text)
-{
-    insertWithinLimit(text);
+    return fitting;
 }

@@ -6,8 +6,9 @@
 #include "editfield.h"
 
 // A single-line edit whose typing limit stops typed, pasted and dropped text
-// without cutting a longer text that was put there by the program.
-// (QLineEdit::setMaxLength would truncate such a text at once.)
+// as QLineEdit's maximum length does, without cutting a longer text that was
+// put there by the program. (QLineEdit::setMaxLength would truncate such a
+// text at once.)
 class LimitedLineEdit : public EditField {
     Q_OBJECT
 
@@ -17,13 +18,10 @@ public:
     void setTypingLimit(int limit) { m_typingLimit = limit; }
 
 protected:
-    void insertTyped(const QString &text) override;
-    void insertPasted(const QString &text) override;
+    // As much of the text as the limit leaves room for, without splitting a
+    // surrogate pair.
+    QString admittedPart(Road road, const QString &text, qsizetype keptLength) override;
 
 private:
-    // Inserts as much of `text` as the limit leaves room for, replacing the
-    // selection, without splitting a surrogate pair.
-    void insertWithinLimit(const QString &text);
-
     int m_typingLimit = 32767;
 };

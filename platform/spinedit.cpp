@@ -76,8 +76,10 @@ bool SpinEdit::isNumberCharacter(const QString &character) const
         || character == QLocale().decimalPoint();
 }
 
-void SpinEdit::insertTyped(const QString &text)
+QString SpinEdit::admittedPart(Road road, const QString &text, qsizetype)
 {
+    if (road == Road::Pasting)
+        return text;
     // Each character on its own, as keys type them: the ones that can make
     // up a number go in, every other one is dropped with a beep.
     QString accepted;
@@ -88,8 +90,7 @@ void SpinEdit::insertTyped(const QString &text)
         else
             QApplication::beep();
     }
-    if (!accepted.isEmpty())
-        insert(accepted);
+    return accepted;
 }
 
 void SpinEdit::keyPressEvent(QKeyEvent *event)

@@ -39,7 +39,7 @@ public:
     static constexpr int ArrowRepeatInterval = 100;
 
 protected:
-    void insertTyped(const QString &text) override;
+    QString admittedPart(Road road, const QString &text, qsizetype keptLength) override;
     void keyPressEvent(QKeyEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

@@ -198,6 +198,15 @@ inline bool dropText(QWidget *widget, const QPoint &at, const QString &text)
     return drop.isAccepted();
 }
 
+// The item of a line edit's context menu that reads `text` (QLineEdit's own
+// text for it, as its tr() gives it), without the shortcut after the tab.
+inline QAction *menuAction(const QMenu *menu, const QString &text)
+{
+    const QList<QAction *> actions = menu->actions();
+    const auto found = std::find_if(actions.begin(), actions.end(), [&text](const QAction *action) { return action->text().section(u'\t', 0, 0) == text; });
+    return found == actions.end() ? nullptr : *found;
+}
+
 // Puts `text` into the focused field by `entry`, and says whether that road
 // could be taken. Typing, Ctrl+V, an input method's commit and the context
 // menu's Paste put it in place of the selection, or at the cursor; the
@@ -225,7 +234,7 @@ inline bool putText(QLineEdit *field, Entry entry, const QString &text)
         QMenu *menu = openContextMenu(field);
         if (!menu)
             return false;
-        QAction *paste = menu->findChild<QAction *>(QStringLiteral("edit-paste"));
+        QAction *paste = menuAction(menu, QLineEdit::tr("&Paste"));
         if (!paste || !paste->isEnabled())
             return false;
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(paste).center());
