@@ -38,16 +38,23 @@ bool setAnimations(bool enabled)
     return gsettings.waitForFinished(10000) && gsettings.exitStatus() == QProcess::NormalExit && gsettings.exitCode() == 0;
 }
 
-// Waits until the tempo field's lowest value is `minimum`, as the portal's
-// answer or its news of a change makes it.
-bool waitForLowestTempo(TrainerWindow *trainer, int minimum)
-{
-    return runEventLoopUntil([trainer, minimum] { return trainer->tempoField->minimum() == minimum; }, 20000);
-}
-
 QString accessibleDescription(QWidget *widget)
 {
     return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Description);
+}
+
+// The range assistive technology is told the tempo field has.
+QString toldRange(int minimum)
+{
+    return QStringLiteral("от %1 до 60000").arg(minimum);
+}
+
+// Waits until the tempo field's lowest value is `minimum`, as the portal's
+// answer or its news of a change makes it, read as assistive technology
+// reads it.
+bool waitForLowestTempo(TrainerWindow *trainer, int minimum)
+{
+    return runEventLoopUntil([trainer, minimum] { return accessibleDescription(trainer->tempoField) == toldRange(minimum); }, 20000);
 }
 
 void clickStartStop(TrainerWindow *trainer)
@@ -210,12 +217,12 @@ void ReducedMotionTest::changeDuringTheExerciseCountsFromTheNextStart()
     QVERIFY2(runEventLoopUntil([preference] { return preference->reducedMotionAsked(); }, 20000), "turning animations off never reached the program");
     QVERIFY(runEventLoopUntil([trainer] { return trainer->largeDisplay->isVisible(); }, 5000));
     QCOMPARE(trainer->cycleTimer->interval(), 100);
-    QCOMPARE(trainer->tempoField->minimum(), 100);
+    QCOMPARE(accessibleDescription(trainer->tempoField), toldRange(100));
     QCOMPARE(trainer->tempoField->text(), QStringLiteral("100"));
 
     // The next start runs at 334 ms.
     clickStartStop(trainer);
-    QCOMPARE(trainer->tempoField->minimum(), 334);
+    QCOMPARE(accessibleDescription(trainer->tempoField), toldRange(334));
     clickStartStop(trainer);
     QCOMPARE(trainer->tempoField->text(), QStringLiteral("334"));
     QCOMPARE(trainer->cycleTimer->interval(), 334);
