@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: MIT
 
 // The program without its X server: started with no display at all, or with
-// one that no server answers, it says so and exits with 1; started on a
+// one that no server answers, it says so and exits with 1, unless Qt's
+// -platform argument names a platform that needs none; started on a
 // private Xvfb that goes away, idle or in the middle of the exercise, it must
 // end within a few seconds, say why on standard error and not hang, however
 // the server ends.
@@ -13,6 +14,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 
 #include <xcb/xcb.h>
 
@@ -88,9 +90,27 @@ class XServerLossTest : public QObject {
 private slots:
     void programWithoutAServerSaysSo_data();
     void programWithoutAServerSaysSo();
+    void programTakesThePlatformArgument_data();
+    void programTakesThePlatformArgument();
     void programEndsWhenTheServerGoes_data();
     void programEndsWhenTheServerGoes();
+
+private:
+    // The environment of a program without a display: no X server, no
+    // compositor, and a runtime directory without a Wayland socket.
+    QProcessEnvironment environmentWithoutDisplay() const;
+
+    QTemporaryDir m_emptyRuntimeDirectory;
 };
+
+QProcessEnvironment XServerLossTest::environmentWithoutDisplay() const
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE"})
+        environment.remove(QString::fromLatin1(name));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_emptyRuntimeDirectory.path());
+    return environment;
+}
 
 void XServerLossTest::programWithoutAServerSaysSo_data()
 {
@@ -107,6 +127,8 @@ void XServerLossTest::programWithoutAServerSaysSo_data()
     QTest::newRow("DISPLAY unset") << QString() << QString() << notSet;
     QTest::newRow("DISPLAY unset, X11 asked for") << QString() << QStringLiteral("xcb") << notSet;
     QTest::newRow("DISPLAY without a server") << QStringLiteral(":%1").arg(unused) << QString() << noAnswer;
+    QTest::newRow("Wayland asked for, no compositor") << QString() << QStringLiteral("wayland")
+                                                      << QStringLiteral("(no Wayland compositor at %1/wayland-0)").arg(m_emptyRuntimeDirectory.path());
 }
 
 void XServerLossTest::programWithoutAServerSaysSo()
@@ -115,9 +137,7 @@ void XServerLossTest::programWithoutAServerSaysSo()
     QFETCH(QString, platform);
     QFETCH(QString, reason);
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"DISPLAY", "QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE"})
-        environment.remove(QString::fromLatin1(name));
+    QProcessEnvironment environment = environmentWithoutDisplay();
     if (!display.isEmpty())
         environment.insert(QStringLiteral("DISPLAY"), display);
     if (!platform.isEmpty())
@@ -132,6 +152,39 @@ void XServerLossTest::programWithoutAServerSaysSo()
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 1);
     QCOMPARE(message, QStringLiteral("mayatnitsa: no graphical display is available %1. Start it from a desktop session, or set DISPLAY to a running X server.").arg(reason));
+}
+
+void XServerLossTest::programTakesThePlatformArgument_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("platform"); // QT_QPA_PLATFORM
+
+    QTest::newRow("-platform offscreen") << QStringList{"-platform", "offscreen"} << QString();
+    QTest::newRow("--platform offscreen") << QStringList{"--platform", "offscreen"} << QString();
+    QTest::newRow("-platform over QT_QPA_PLATFORM") << QStringList{"-platform", "offscreen"} << QStringLiteral("xcb");
+}
+
+void XServerLossTest::programTakesThePlatformArgument()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, platform);
+
+    QProcessEnvironment environment = environmentWithoutDisplay();
+    if (!platform.isEmpty())
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(MAYATNITSA_PROGRAM), arguments);
+    QVERIFY(program.waitForStarted());
+    const auto stopProgram = qScopeGuard([&] {
+        program.kill();
+        program.waitForFinished();
+    });
+
+    // Refused, it would say so and end at once, before Qt starts; on the
+    // offscreen platform it runs until it is ended.
+    QVERIFY2(!program.waitForFinished(3000), program.readAllStandardError().constData());
+    QVERIFY2(!program.readAllStandardError().contains("no graphical display"), "the program refused the platform it was given");
 }
 
 void XServerLossTest::programEndsWhenTheServerGoes_data()
