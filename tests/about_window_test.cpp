@@ -264,8 +264,9 @@ void AboutWindowTest::labels()
 void AboutWindowTest::everythingFitsTheWindow()
 {
     // No control reaches past the client area, so the window shows no
-    // scroll bars at its layout size.
-    QCOMPARE(m_windows.about->frameGeometry(), QRect(114, 103, 492, 329));
+    // scroll bars at its layout size. The window manager may still be
+    // placing the frame once the window is active, so the frame is waited for.
+    QTRY_COMPARE(m_windows.about->frameGeometry(), QRect(114, 103, 492, 329));
     const QRect client = m_windows.about->rect();
     for (QWidget *control : m_windows.about->clientArea()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         QVERIFY2(client.contains(control->geometry()), qPrintable(control->objectName()));
