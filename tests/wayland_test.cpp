@@ -10,7 +10,10 @@
 // would, must get past its check for a display, show its window on the
 // compositor's screen and end with 0 when "Выход" is pressed.
 
-#include "guitest.h"
+#include "tests/support/displaychecks.h"
+#include "tests/support/eventloop.h"
+#include "tests/support/program.h"
+#include "tests/support/widgetlog.h"
 
 #include "info/aboutwindow.h"
 #include "info/helpwindow.h"
@@ -29,7 +32,7 @@
 
 #include <wayland-client.h>
 
-using namespace guitest;
+using namespace testsupport;
 
 namespace {
 

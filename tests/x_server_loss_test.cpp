@@ -8,19 +8,22 @@
 // end within a few seconds, say why on standard error and not hang, however
 // the server ends.
 
-#include "guitest.h"
+#include "tests/support/displaychecks.h"
+#include "tests/support/eventloop.h"
+#include "tests/support/xclient.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <xcb/xcb.h>
 
 #include <csignal>
 
-using namespace guitest;
+using namespace testsupport;
 
 namespace {
 
@@ -57,29 +60,13 @@ private:
 
 // The window that the program with process id `pid` shows on the screen, or
 // none. With no window manager its windows are children of the root.
-xcb_window_t shownWindow(xcb_connection_t *connection, uint32_t pid)
+xcb_window_t shownWindow(XClient &server, pid_t pid)
 {
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, 11, "_NET_WM_PID"), nullptr);
-    xcb_query_tree_reply_t *tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr);
-    xcb_window_t found = XCB_WINDOW_NONE;
-    if (atom && tree) {
-        const xcb_window_t *children = xcb_query_tree_children(tree);
-        for (int i = 0; i < xcb_query_tree_children_length(tree) && !found; ++i) {
-            xcb_get_property_reply_t *owner =
-                xcb_get_property_reply(connection, xcb_get_property(connection, 0, children[i], atom->atom, XCB_ATOM_CARDINAL, 0, 1), nullptr);
-            xcb_get_window_attributes_reply_t *attributes =
-                xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, children[i]), nullptr);
-            if (owner && attributes && xcb_get_property_value_length(owner) == 4 && *static_cast<const uint32_t *>(xcb_get_property_value(owner)) == pid
-                && attributes->map_state == XCB_MAP_STATE_VIEWABLE)
-                found = children[i];
-            free(owner);
-            free(attributes);
-        }
+    for (const xcb_window_t window : server.children(server.root())) {
+        if (server.processOf(window) == pid && server.isViewable(window))
+            return window;
     }
-    free(atom);
-    free(tree);
-    return found;
+    return XCB_WINDOW_NONE;
 }
 
 } // namespace
@@ -218,18 +205,14 @@ void XServerLossTest::programEndsWhenTheServerGoes()
         program.waitForFinished();
     });
 
-    xcb_connection_t *connection = xcb_connect(qPrintable(server.display()), nullptr);
-    const auto disconnect = qScopeGuard([connection] { xcb_disconnect(connection); });
-    QVERIFY(xcb_connection_has_error(connection) == 0);
+    XClient desktop(qPrintable(server.display()));
+    QVERIFY(desktop.isConnected());
     xcb_window_t window = XCB_WINDOW_NONE;
-    QTRY_VERIFY_WITH_TIMEOUT((window = shownWindow(connection, uint32_t(program.processId()))) != XCB_WINDOW_NONE, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT((window = shownWindow(desktop, pid_t(program.processId()))) != XCB_WINDOW_NONE, 10000);
 
     if (running) {
         // The focus starts on "Старт"; Space presses it. Once the first tick
         // has come the screen shows a green display.
-        qputenv("DISPLAY", server.display().toLatin1());
-        OutsideClient desktop;
-        QVERIFY(desktop.isConnected());
         desktop.pressKey(window, ' ');
         QTRY_VERIFY_WITH_TIMEOUT(countPixels(desktop.grab(QRect(0, 0, 800, 600)), QRect(0, 0, 800, 600), isDisplayGreen) > 0, 5000);
     }
