@@ -136,7 +136,7 @@ void TempoFieldTest::heldArrowRepeats()
 {
     // Only the order and the number of the steps are checked here, with
     // bounds that a stalled machine cannot break; how soon and how often the
-    // arrow repeats is timed by bench/tempo_arrow_bench.
+    // arrow repeats is timed by bench/trainer_bench.
     QToolButton *up = arrow(Qt::UpArrow);
     std::vector<Clock::time_point> steps;
     QStringList texts;

@@ -201,6 +201,7 @@ void XClient::sync()
 void XClient::watchDesktop()
 {
     selectEvents(root(), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
+    sync();
 }
 
 QList<QSize> XClient::frameSizesSinceMapped(xcb_window_t window)
@@ -233,7 +234,7 @@ QList<QSize> XClient::frameSizesSinceMapped(xcb_window_t window)
 void XClient::selectEvents(xcb_window_t window, uint32_t mask)
 {
     xcb_change_window_attributes(m_connection, window, XCB_CW_EVENT_MASK, &mask);
-    sync();
+    xcb_flush(m_connection);
 }
 
 bool XClient::watchDrawing(xcb_window_t window, DrawingReports reports)

@@ -105,7 +105,8 @@ public:
     QList<QSize> frameSizesSinceMapped(xcb_window_t window);
 
     // Asks for the events of `mask` on `window`
-    // (XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY on the root: new windows).
+    // (XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY on the root: new windows), without
+    // waiting for the server.
     void selectEvents(xcb_window_t window, uint32_t mask);
     // Asks the server (DAMAGE extension) to report drawing into `window`,
     // and says whether it can.
