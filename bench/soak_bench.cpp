@@ -28,9 +28,11 @@
 // The warm-up lets every window be shown once and every cache fill; the heap
 // fills for about a minute (a few dozen bytes a tick over the first half
 // minute, a few bytes a tick after a minute). From the end of the warm-up to
-// the end of the run, resident memory may grow by at most 1 MiB, the heap in
-// use by at most 48 bytes a tick, and descriptors and X resources not at
-// all. The program exits with status 1 if any figure misses its target or
+// the end of the run, resident memory may grow by at most 1 MiB, on Wayland
+// the heap in use by at most 48 bytes a tick, and descriptors and X
+// resources not at all. On X11 a round trip allocates nothing, and the heap
+// is printed without a target: the X server's count watches what a tick
+// could leak there. The program exits with status 1 if any figure misses its target or
 // the cycle or the windows did not work.
 //
 // Usage: soak_bench [--seconds N] [--warm-up N]   (10 minutes by default)
@@ -255,7 +257,7 @@ private:
 
 // Prints each figure at the three snapshots with its growth since the end of
 // the warm-up and its verdict; returns whether all met their targets.
-bool report(const std::vector<Snapshot> &snapshots)
+bool report(const std::vector<Snapshot> &snapshots, bool heapHasTarget)
 {
     const Snapshot &start = snapshots.at(0);
     const Snapshot &warm = snapshots.at(1);
@@ -276,15 +278,19 @@ bool report(const std::vector<Snapshot> &snapshots)
     bool allMet = true;
     for (const std::string &name : names) {
         const long growth = valueAt(end, name) - valueAt(warm, name);
+        if (name == HeapInUse && !heapHasTarget) {
+            std::printf("  %-22s %12ld %12ld %12ld %+10ld   no target on X11\n", name.c_str(), valueAt(start, name), valueAt(warm, name), valueAt(end, name),
+                        growth);
+            continue;
+        }
         const long allowed = name == ResidentMemory ? AllowedResidentGrowthKiB : name == HeapInUse ? AllowedHeapGrowthPerTick * ticksMeasured : 0;
         const bool met = growth <= allowed;
         allMet = allMet && met;
         std::printf("  %-22s %12ld %12ld %12ld %+10ld   growth <= %ld: %s\n", name.c_str(), valueAt(start, name), valueAt(warm, name), valueAt(end, name),
                     growth, allowed, met ? "PASS" : "FAIL");
     }
-    std::printf("  %-22s %.1f bytes a tick over %ld ticks (at most %ld)\n", "heap growth",
-                ticksMeasured > 0 ? double(valueAt(end, HeapInUse) - valueAt(warm, HeapInUse)) / double(ticksMeasured) : 0.0, ticksMeasured,
-                AllowedHeapGrowthPerTick);
+    std::printf("  %-22s %.1f bytes a tick over %ld ticks\n", "heap growth",
+                ticksMeasured > 0 ? double(valueAt(end, HeapInUse) - valueAt(warm, HeapInUse)) / double(ticksMeasured) : 0.0, ticksMeasured);
     return allMet;
 }
 
@@ -335,7 +341,7 @@ int main(int argc, char *argv[])
 
     if (soak.snapshots().size() != 3)
         fail("the soak ended early");
-    const bool figuresMet = report(soak.snapshots());
+    const bool figuresMet = report(soak.snapshots(), !onX11);
     const long expectedTicks = long(soak.elapsedSeconds() * 1000 / Tempo);
     // Ticks come late while the machine is busy, but a cycle that stalled
     // would keep nothing in use and pass the figures above for nothing.
