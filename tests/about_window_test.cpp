@@ -267,9 +267,11 @@ void AboutWindowTest::labels()
 void AboutWindowTest::everythingFitsTheWindow()
 {
     // No control reaches past the client area, so the window shows no
-    // scroll bars at its layout size. The window manager may still be
-    // placing the frame once the window is active, so the frame is waited for.
-    QTRY_COMPARE(m_windows.about->frameGeometry(), QRect(114, 103, 492, 329));
+    // scroll bars at its layout size. The frame is read as the window
+    // manager shows it, and waited for: it may still be placing it once the
+    // window is active, and Qt's own idea of the frame may lag behind.
+    testsupport::XClient desktop;
+    QTRY_COMPARE(desktop.frameGeometry(xcb_window_t(m_windows.about->winId())), QRect(114, 103, 492, 329));
     const QRect client = m_windows.about->rect();
     for (QWidget *control : m_windows.about->clientArea()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         QVERIFY2(client.contains(control->geometry()), qPrintable(control->objectName()));
