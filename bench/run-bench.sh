@@ -3,38 +3,37 @@
 # SPDX-License-Identifier: MIT
 
 # Builds the benchmarks in Release and runs them on a private desktop (Xvfb
-# with openbox, as the GUI tests use, or for those named wayland_* a private
-# headless weston), so that no other window or input disturbs the figures.
-# Usage: bench/run-bench.sh [NAME [OPTION...]]
+# with openbox, as the GUI tests use), so that no other window or input
+# disturbs the figures; the soak runs a second time on a private headless
+# weston.
+# Usage: bench/run-bench.sh [--wayland] [NAME [OPTION...]]
 #   Without NAME every benchmark runs with its default options; with NAME
-#   (e.g. trainer_bench) only that one runs, with the options given.
+#   (e.g. trainer_bench) only that one runs, with the options given, on X11,
+#   or with --wayland on Wayland.
 # The build directory is build-bench, or $BENCH_BUILD_DIR if set.
 set -eu
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BENCH_BUILD_DIR:-$root/build-bench}
+x11_session=$root/tests/with-desktop.sh
+wayland_session=$root/tests/wayland_session.sh
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DMAYATNITSA_BENCH=ON >/dev/null
 cmake --build "$build"
 
-session_of() {
-    case $1 in
-    wayland_*) echo "$root/tests/wayland_session.sh" ;;
-    *) echo "$root/tests/with-desktop.sh" ;;
-    esac
-}
-
+session=$x11_session
+if [ "${1:-}" = --wayland ]; then
+    session=$wayland_session
+    shift
+fi
 if [ $# -gt 0 ]; then
     name=$1
     shift
-    exec "$(session_of "$name")" "$build/bench/$name" "$@"
+    exec "$session" "$build/bench/$name" "$@"
 fi
-# One X desktop for the benchmarks of X11, each run in turn, then a Wayland
-# session for each of those of Wayland.
+# One X desktop for every benchmark in turn, then the soak on Wayland.
 status=0
-"$root/tests/with-desktop.sh" sh -c 'status=0; for bench in "$1"/bench/*_bench; do case ${bench##*/} in wayland_*) continue ;; esac; echo "== ${bench##*/}"; "$bench" || status=1; done; exit $status' sh "$build" || status=1
-for bench in "$build"/bench/wayland_*_bench; do
-    echo "== ${bench##*/}"
-    "$(session_of "${bench##*/}")" "$bench" || status=1
-done
+"$x11_session" sh -c 'status=0; for bench in "$1"/bench/*_bench; do echo "== ${bench##*/}"; "$bench" || status=1; done; exit $status' sh "$build" || status=1
+echo "== soak_bench on Wayland"
+"$wayland_session" "$build/bench/soak_bench" || status=1
 exit "$status"

@@ -1,28 +1,44 @@
 // SPDX-FileCopyrightText: 2026 Mayatnitsa project team
 // SPDX-License-Identifier: MIT
 
-// A soak of the trainer window: the exercise cycle runs at a tempo of 100 ms
-// for a given time while the about and help windows are shown and closed
-// again and again, as a user would do it: rounds alternate between their "ОК"
-// buttons and the title-bar close button. In Qt 6 both ways end in closing
-// the window's QWindow, which destroys its X window, and the next showing
-// creates a new one; the soak counts how many showings did, so that it is
-// known what was exercised. It prints what the process holds at the start,
-// after a warm-up and at the end:
+// A soak of the trainer window, on X11 or on Wayland, whichever the session
+// gives: the exercise cycle runs at a tempo of 100 ms for a given time while
+// the about and help windows are shown and closed again and again, as a user
+// would do it: rounds alternate between their "ОК" buttons and closing them
+// as the window system's close button does (on X11 the window manager's
+// WM_DELETE_WINDOW message, sent over an X connection of our own; on
+// Wayland the compositor's close request, which Qt hands to the window as
+// close()). In Qt 6 both ways end in closing the window's QWindow, which
+// destroys its native window, and the next showing creates a new one; the
+// soak counts how many showings did, so that it is known what was
+// exercised. It prints what the process holds at the start, after a warm-up
+// and at the end:
 //
 // - resident memory (VmRSS in /proc/self/status),
+// - the heap in use (what malloc has handed out and not had back), which
+//   shows a leak of a few bytes a tick that resident memory would hide; on
+//   Wayland every repaint of a tick makes a round trip to the compositor,
+//   and a round trip that leaks its event queue adds over a hundred bytes a
+//   tick,
 // - open file descriptors (the entries of /proc/self/fd),
-// - the X resources of the program's X client (windows, pixmaps, graphics
-//   contexts, ...), counted by the X server through its X-Resource extension.
+// - on X11, the X resources of the program's X client (windows, pixmaps,
+//   graphics contexts, ...), counted by the X server through its X-Resource
+//   extension.
 //
-// The warm-up lets every window be shown once and every cache fill. From its
-// end to the end of the run, resident memory may grow by at most 1 MiB and
-// descriptors and X resources not at all. The program exits with status 1 if
-// any figure misses its target or the cycle or the windows did not work.
+// The warm-up lets every window be shown once and every cache fill; the heap
+// fills for about a minute (a few dozen bytes a tick over the first half
+// minute, a few bytes a tick after a minute). From the end of the warm-up to
+// the end of the run, resident memory may grow by at most 1 MiB, on Wayland
+// the heap in use by at most 48 bytes a tick, and descriptors and X
+// resources not at all. On X11 a round trip allocates nothing, and the heap
+// is printed without a target: the X server's count watches what a tick
+// could leak there. The program exits with status 1 if any figure misses its target or
+// the cycle or the windows did not work.
 //
 // Usage: soak_bench [--seconds N] [--warm-up N]   (10 minutes by default)
-// It needs an X server; bench/run-bench.sh and tests/with-desktop.sh give it
-// a private one.
+// It needs a display: tests/with-desktop.sh gives it a private X server,
+// tests/wayland_session.sh a private Wayland compositor, and
+// bench/run-bench.sh runs it on both.
 
 #include "app/windowset.h"
 #include "bench/benchoptions.h"
@@ -30,31 +46,30 @@
 #include "info/helpwindow.h"
 #include "platform/application.h"
 #include "platform/button.h"
+#include "platform/desktop.h"
 #include "platform/spinedit.h"
 #include "platform/timer.h"
-#include "platform/desktop.h"
-#include "platform/x11desktop.h"
+#include "tests/support/processfigures.h"
+#include "tests/support/xclient.h"
 #include "trainer/trainerwindow.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QTest>
 #include <QTimer>
 
-#include <xcb/res.h>
-#include <xcb/xcb.h>
-
 #include <algorithm>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+using testsupport::XClient;
 
 namespace {
 
@@ -64,7 +79,12 @@ constexpr int Tempo = 100;
 constexpr int StepMilliseconds = 1500;
 constexpr int StepsPerRound = 4;
 constexpr int RoundMilliseconds = StepMilliseconds * StepsPerRound;
-constexpr long AllowedMemoryGrowthKiB = 1024;
+constexpr long AllowedResidentGrowthKiB = 1024;
+constexpr long AllowedHeapGrowthPerTick = 48;
+
+const std::string ResidentMemory = "resident memory (KiB)";
+const std::string HeapInUse = "heap in use (bytes)";
+const std::string OpenDescriptors = "open descriptors";
 
 [[noreturn]] void fail(const char *message)
 {
@@ -72,108 +92,22 @@ constexpr long AllowedMemoryGrowthKiB = 1024;
     std::exit(EXIT_FAILURE);
 }
 
-long residentKiB()
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.starts_with("VmRSS:"))
-            return std::atol(line.c_str() + 6);
-    }
-    return -1;
-}
-
-long openDescriptors()
-{
-    long count = 0;
-    for ([[maybe_unused]] const auto &entry : std::filesystem::directory_iterator("/proc/self/fd"))
-        ++count;
-    // The listing includes the descriptor that reads it.
-    return count - 1;
-}
-
-// Asks the X server, over a connection of its own, what the program's X
-// client holds. The connection is opened once, before the first count, so it
-// adds the same descriptor to every count of descriptors.
-class XResources {
-public:
-    XResources()
-        : m_connection(xcb_connect(nullptr, nullptr))
-    {
-        if (xcb_connection_has_error(m_connection))
-            fail("cannot connect to the X server");
-        const xcb_query_extension_reply_t *extension = xcb_get_extension_data(m_connection, &xcb_res_id);
-        if (!extension || !extension->present)
-            fail("the X server has no X-Resource extension");
-        free(xcb_res_query_version_reply(m_connection, xcb_res_query_version(m_connection, 1, 2), nullptr));
-    }
-    ~XResources() { xcb_disconnect(m_connection); }
-    XResources(const XResources &) = delete;
-    XResources &operator=(const XResources &) = delete;
-
-    // What the window manager sends when the title-bar close button of
-    // `window` is pressed.
-    void requestClose(xcb_window_t window)
-    {
-        xcb_client_message_event_t event{};
-        event.response_type = XCB_CLIENT_MESSAGE;
-        event.format = 32;
-        event.window = window;
-        event.type = X11Desktop::atom(m_connection, "WM_PROTOCOLS");
-        event.data.data32[0] = X11Desktop::atom(m_connection, "WM_DELETE_WINDOW");
-        event.data.data32[1] = XCB_CURRENT_TIME;
-        xcb_send_event(m_connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&event));
-        xcb_flush(m_connection);
-    }
-
-    // The count of each kind of resource held by the client that created
-    // `window`, by the kind's name, and the bytes its pixmaps take.
-    std::map<std::string, long> countOwnerOf(xcb_window_t window)
-    {
-        std::map<std::string, long> counts;
-        xcb_res_query_client_resources_reply_t *resources =
-            xcb_res_query_client_resources_reply(m_connection, xcb_res_query_client_resources(m_connection, window), nullptr);
-        if (!resources)
-            fail("the X server did not count the program's resources");
-        for (auto it = xcb_res_query_client_resources_types_iterator(resources); it.rem; xcb_res_type_next(&it))
-            counts["X " + atomName(it.data->resource_type)] = long(it.data->count);
-        free(resources);
-        xcb_res_query_client_pixmap_bytes_reply_t *pixmaps =
-            xcb_res_query_client_pixmap_bytes_reply(m_connection, xcb_res_query_client_pixmap_bytes(m_connection, window), nullptr);
-        if (!pixmaps)
-            fail("the X server did not count the program's pixmap bytes");
-        counts["X pixmap bytes"] = long((uint64_t(pixmaps->bytes_overflow) << 32) | pixmaps->bytes);
-        free(pixmaps);
-        return counts;
-    }
-
-private:
-    std::string atomName(xcb_atom_t atom)
-    {
-        std::string name = "atom " + std::to_string(atom);
-        if (xcb_get_atom_name_reply_t *reply = xcb_get_atom_name_reply(m_connection, xcb_get_atom_name(m_connection, atom), nullptr)) {
-            name.assign(xcb_get_atom_name_name(reply), size_t(xcb_get_atom_name_name_length(reply)));
-            free(reply);
-        }
-        return name;
-    }
-
-    xcb_connection_t *m_connection;
-};
-
-// What the process holds at one moment, by figure.
+// What the process holds at one moment, by figure, and the ticks so far.
 struct Snapshot {
     std::string when;
+    long ticks = 0;
     std::map<std::string, long> figures;
 };
 
 // Drives the window set: starts the cycle, then every step clicks the next
 // button of the round, and at the end of each round takes a snapshot when
 // one is due. It stops the cycle and presses "Выход" after the last round.
+// `xServer` is the X connection of the soak on X11, null on Wayland.
 class Soak : public QObject {
 public:
-    Soak(const WindowSet &windows, XResources &xResources, int rounds, int warmUpRounds)
+    Soak(const WindowSet &windows, XClient *xServer, int rounds, int warmUpRounds)
         : m_windows(windows)
-        , m_xResources(xResources)
+        , m_xServer(xServer)
         , m_rounds(rounds)
         , m_warmUpRounds(warmUpRounds)
     {
@@ -197,14 +131,14 @@ public:
     double elapsedSeconds() const { return double(m_elapsedMilliseconds) / 1000; }
     int windowFaults() const { return m_windowFaults; }
     int showings() const { return m_showings; }
-    int newXWindows() const { return m_newXWindows; }
+    int newNativeWindows() const { return m_newNativeWindows; }
 
 private:
     void step()
     {
         // A round ends one step after its last window was hidden, which gives
         // the event loop time to finish what hiding it started. Snapshots are
-        // taken then, with both windows hidden, so that an X window or a
+        // taken then, with both windows hidden, so that a native window or a
         // picture that was not freed shows up as growth.
         if (m_step > 0 && m_step % StepsPerRound == 0) {
             const int finished = m_step / StepsPerRound;
@@ -215,9 +149,9 @@ private:
                 return;
             }
         }
-        // Every other round closes the windows as their title-bar close
+        // Every other round closes the windows as the window system's close
         // button does instead of with their "ОК" buttons.
-        const bool byTitleBar = (m_step / StepsPerRound) % 2 == 1;
+        const bool byCloseButton = (m_step / StepsPerRound) % 2 == 1;
         switch (m_step % StepsPerRound) {
         case 0:
             QTest::mouseClick(m_windows.trainer->aboutButton, Qt::LeftButton);
@@ -228,26 +162,29 @@ private:
             expectVisible(m_windows.help, true);
             break;
         case 2:
-            hide(m_windows.about, m_windows.about->okButton, byTitleBar);
+            hide(m_windows.about, m_windows.about->okButton, byCloseButton);
             break;
         case 3:
-            hide(m_windows.help, m_windows.help->okButton, byTitleBar);
+            hide(m_windows.help, m_windows.help->okButton, byCloseButton);
             break;
         }
         ++m_step;
     }
 
-    void hide(Form *window, Button *ok, bool byTitleBar)
+    void hide(Form *window, Button *ok, bool byCloseButton)
     {
-        if (byTitleBar) {
-            m_xResources.requestClose(xcb_window_t(window->winId()));
+        if (!byCloseButton) {
+            QTest::mouseClick(ok, Qt::LeftButton);
+            expectVisible(window, false);
+        } else if (m_xServer) {
+            m_xServer->closeWindow(xcb_window_t(window->winId()));
             // The message arrives through the event loop like any other.
             if (!QTest::qWaitFor([window] { return !window->isVisible(); }, 1000))
                 ++m_windowFaults;
-            return;
+        } else {
+            window->close();
+            expectVisible(window, false);
         }
-        QTest::mouseClick(ok, Qt::LeftButton);
-        expectVisible(window, false);
     }
 
     void expectVisible(Form *window, bool visible)
@@ -260,27 +197,38 @@ private:
             return;
         ++m_showings;
         const WId id = window->winId();
-        if (std::exchange(m_lastXWindow[window], id) != id)
-            ++m_newXWindows;
+        if (std::exchange(m_lastNativeWindow[window], id) != id)
+            ++m_newNativeWindows;
     }
 
     void takeSnapshot(const std::string &when)
     {
-        // Every request the program has made must have reached the server
-        // before its resources are counted over the other connection.
-        Desktop::current().sync();
-        Snapshot snapshot{when, m_xResources.countOwnerOf(xcb_window_t(m_windows.trainer->winId()))};
-        snapshot.figures["resident memory (KiB)"] = residentKiB();
-        snapshot.figures["open descriptors"] = openDescriptors();
+        Snapshot snapshot{when, m_ticks, {}};
+        if (m_xServer) {
+            // Every request the program has made must have reached the server
+            // before its resources are counted over the other connection.
+            Desktop::current().sync();
+            const auto resources = m_xServer->resourcesOfClientOf(xcb_window_t(m_windows.trainer->winId()));
+            if (resources.empty())
+                fail("the X server did not count the program's resources: it lacks the X-Resource extension");
+            for (const auto &[kind, count] : resources)
+                snapshot.figures["X " + kind] = count;
+        }
+        snapshot.figures[ResidentMemory] = testsupport::ownMemory().residentKiB;
+        snapshot.figures[HeapInUse] = testsupport::heapInUseBytes();
+        snapshot.figures[OpenDescriptors] = testsupport::openDescriptors();
         long xTotal = 0;
         for (const auto &[name, count] : snapshot.figures) {
             if (name.starts_with("X ") && name != "X pixmap bytes")
                 xTotal += count;
         }
-        std::printf("  %-12s resident %ld KiB, %ld descriptors, %ld X resources\n", when.c_str(), snapshot.figures["resident memory (KiB)"],
-                    snapshot.figures["open descriptors"], xTotal);
-        m_snapshots.push_back(std::move(snapshot));
+        std::printf("  %-12s resident %ld KiB, heap %ld bytes, %ld descriptors", when.c_str(), snapshot.figures[ResidentMemory], snapshot.figures[HeapInUse],
+                    snapshot.figures[OpenDescriptors]);
+        if (m_xServer)
+            std::printf(", %ld X resources", xTotal);
+        std::printf("\n");
         std::fflush(stdout);
+        m_snapshots.push_back(std::move(snapshot));
     }
 
     void finish()
@@ -292,7 +240,7 @@ private:
     }
 
     const WindowSet m_windows;
-    XResources &m_xResources;
+    XClient *const m_xServer;
     const int m_rounds;
     const int m_warmUpRounds;
     QTimer m_stepTimer;
@@ -302,18 +250,19 @@ private:
     long m_ticks = 0;
     int m_windowFaults = 0;
     int m_showings = 0;
-    int m_newXWindows = 0;
-    std::map<Form *, WId> m_lastXWindow;
+    int m_newNativeWindows = 0;
+    std::map<Form *, WId> m_lastNativeWindow;
     std::vector<Snapshot> m_snapshots;
 };
 
 // Prints each figure at the three snapshots with its growth since the end of
 // the warm-up and its verdict; returns whether all met their targets.
-bool report(const std::vector<Snapshot> &snapshots)
+bool report(const std::vector<Snapshot> &snapshots, bool heapHasTarget)
 {
     const Snapshot &start = snapshots.at(0);
     const Snapshot &warm = snapshots.at(1);
     const Snapshot &end = snapshots.at(2);
+    const long ticksMeasured = end.ticks - warm.ticks;
     std::vector<std::string> names;
     for (const Snapshot &snapshot : snapshots) {
         for (const auto &[name, value] : snapshot.figures) {
@@ -329,13 +278,19 @@ bool report(const std::vector<Snapshot> &snapshots)
     bool allMet = true;
     for (const std::string &name : names) {
         const long growth = valueAt(end, name) - valueAt(warm, name);
-        const bool memory = name.starts_with("resident memory");
-        const long allowed = memory ? AllowedMemoryGrowthKiB : 0;
+        if (name == HeapInUse && !heapHasTarget) {
+            std::printf("  %-22s %12ld %12ld %12ld %+10ld   no target on X11\n", name.c_str(), valueAt(start, name), valueAt(warm, name), valueAt(end, name),
+                        growth);
+            continue;
+        }
+        const long allowed = name == ResidentMemory ? AllowedResidentGrowthKiB : name == HeapInUse ? AllowedHeapGrowthPerTick * ticksMeasured : 0;
         const bool met = growth <= allowed;
         allMet = allMet && met;
         std::printf("  %-22s %12ld %12ld %12ld %+10ld   growth <= %ld: %s\n", name.c_str(), valueAt(start, name), valueAt(warm, name), valueAt(end, name),
                     growth, allowed, met ? "PASS" : "FAIL");
     }
+    std::printf("  %-22s %.1f bytes a tick over %ld ticks\n", "heap growth",
+                ticksMeasured > 0 ? double(valueAt(end, HeapInUse) - valueAt(warm, HeapInUse)) / double(ticksMeasured) : 0.0, ticksMeasured);
     return allMet;
 }
 
@@ -350,32 +305,43 @@ int main(int argc, char *argv[])
     parser.addHelpOption();
     const QCommandLineOption secondsOption(QStringLiteral("seconds"), QStringLiteral("Length of the run (default 600)."), QStringLiteral("n"),
                                            QStringLiteral("600"));
-    const QCommandLineOption warmUpOption(QStringLiteral("warm-up"), QStringLiteral("Seconds before the growth is measured (default 60, at most a "
-                                                                                    "sixth of the run)."),
+    const QCommandLineOption warmUpOption(QStringLiteral("warm-up"), QStringLiteral("Seconds before the growth is measured (default half the run, at most 60)."),
                                           QStringLiteral("n"));
     parser.addOptions({secondsOption, warmUpOption});
     parser.process(qtApplication);
     const int seconds = positiveOption(parser, secondsOption);
-    const int warmUpSeconds = parser.isSet(warmUpOption) ? positiveOption(parser, warmUpOption) : std::min(60, seconds / 6);
+    const int warmUpSeconds = parser.isSet(warmUpOption) ? positiveOption(parser, warmUpOption) : std::clamp(seconds / 2, 1, 60);
     // Snapshots are taken at the ends of rounds, when both windows are hidden.
     const int rounds = std::max(2, (seconds * 1000 + RoundMilliseconds / 2) / RoundMilliseconds);
     const int warmUpRounds = std::clamp((warmUpSeconds * 1000 + RoundMilliseconds - 1) / RoundMilliseconds, 1, rounds - 1);
 
-    XResources xResources;
+    // On X11 a connection of the soak's own, opened before the first count,
+    // so that it adds the same descriptor to every count of descriptors.
+    const bool onX11 = QGuiApplication::platformName() == QLatin1String("xcb");
+    if (!onX11 && QGuiApplication::platformName() != QLatin1String("wayland"))
+        fail("runs on X11 or Wayland only");
+    std::unique_ptr<XClient> xServer;
+    if (onX11) {
+        xServer = std::make_unique<XClient>();
+        if (!xServer->isConnected())
+            fail("cannot connect to the X server");
+    }
     Application application;
     const WindowSet windows = createWindowSet(application);
     windows.trainer->show();
     if (!QTest::qWaitForWindowExposed(windows.trainer))
         fail("the trainer window was not shown");
 
-    std::printf("Soak: the cycle at tempo %d ms for %d s; the about and help windows shown and closed every %.1f s\n", Tempo,
+    std::printf("Soak on %s: the cycle at tempo %d ms for %d s; the about and help windows shown and closed every %.1f s\n", onX11 ? "X11" : "Wayland", Tempo,
                 rounds * RoundMilliseconds / 1000, StepMilliseconds / 1000.0);
     std::fflush(stdout);
-    Soak soak(windows, xResources, rounds, warmUpRounds);
+    Soak soak(windows, xServer.get(), rounds, warmUpRounds);
     soak.start();
     application.run();
 
-    const bool figuresMet = report(soak.snapshots());
+    if (soak.snapshots().size() != 3)
+        fail("the soak ended early");
+    const bool figuresMet = report(soak.snapshots(), !onX11);
     const long expectedTicks = long(soak.elapsedSeconds() * 1000 / Tempo);
     // Ticks come late while the machine is busy, but a cycle that stalled
     // would keep nothing in use and pass the figures above for nothing.
@@ -383,7 +349,7 @@ int main(int argc, char *argv[])
     std::printf("  %-22s %ld in %.1f s (%ld due)   target at least half: %s\n", "ticks", soak.ticks(), soak.elapsedSeconds(), expectedTicks,
                 cycleRan ? "PASS" : "FAIL");
     std::printf("  %-22s %d   target 0: %s\n", "window not shown/hidden", soak.windowFaults(), soak.windowFaults() == 0 ? "PASS" : "FAIL");
-    std::printf("  %-22s %d of %d showings\n", "new X window", soak.newXWindows(), soak.showings());
+    std::printf("  %-22s %d of %d showings\n", "new native window", soak.newNativeWindows(), soak.showings());
     const bool passed = figuresMet && cycleRan && soak.windowFaults() == 0;
     std::printf("Soak %s\n", passed ? "PASS" : "FAIL");
     return passed ? EXIT_SUCCESS : EXIT_FAILURE;

@@ -22,13 +22,13 @@
 // measured in one run is the figure.
 
 #include "bench/benchoptions.h"
-#include "platform/x11desktop.h"
+#include "tests/support/processfigures.h"
+#include "tests/support/xclient.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
 #include <xcb/damage.h>
-#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <chrono>
@@ -36,9 +36,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <map>
-#include <poll.h>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -46,6 +44,10 @@
 #include <vector>
 
 extern char **environ;
+
+using testsupport::memoryOf;
+using testsupport::ProcessMemory;
+using testsupport::XClient;
 
 namespace {
 
@@ -58,34 +60,6 @@ double nowMs()
 {
     std::fprintf(stderr, "startup_bench: %s\n", message.c_str());
     std::exit(EXIT_FAILURE);
-}
-
-// Resident memory of a process, in KiB, from /proc: in all, its private
-// (anonymous) part, the part mapped from files (libraries, fonts) and shared
-// memory (the window's backing store), and the peak so far.
-struct Memory {
-    long residentKiB = -1;
-    long anonymousKiB = -1;
-    long fileKiB = -1;
-    long sharedKiB = -1;
-    long peakKiB = -1;
-};
-
-Memory memoryOf(pid_t pid)
-{
-    Memory memory;
-    const std::pair<const char *, long Memory::*> fields[] = {
-        {"VmRSS:", &Memory::residentKiB}, {"RssAnon:", &Memory::anonymousKiB}, {"RssFile:", &Memory::fileKiB},
-        {"RssShmem:", &Memory::sharedKiB}, {"VmHWM:", &Memory::peakKiB},
-    };
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);) {
-        for (const auto &[name, field] : fields) {
-            if (line.starts_with(name))
-                memory.*field = std::atol(line.c_str() + std::char_traits<char>::length(name));
-        }
-    }
-    return memory;
 }
 
 double mib(long kib)
@@ -106,33 +80,17 @@ public:
     struct Launch {
         double firstMapMs = -1;
         double firstFrameMs = -1;
-        Memory settled;
+        ProcessMemory settled;
         long peakWithCycleKiB = -1;
         int exitStatus = -1;
     };
 
     LaunchWatcher()
-        : m_connection(xcb_connect(nullptr, nullptr))
     {
-        if (xcb_connection_has_error(m_connection))
+        if (!m_x.isConnected())
             fail("cannot connect to the X server");
-        const xcb_query_extension_reply_t *damage = xcb_get_extension_data(m_connection, &xcb_damage_id);
-        if (!damage || !damage->present)
-            fail("the X server has no DAMAGE extension");
-        free(xcb_damage_query_version_reply(m_connection, xcb_damage_query_version(m_connection, 1, 1), nullptr));
-        m_damageEvent = uint8_t(damage->first_event + XCB_DAMAGE_NOTIFY);
-        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
-        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-        xcb_change_window_attributes(m_connection, m_root, XCB_CW_EVENT_MASK, &mask);
-        m_pidAtom = X11Desktop::atom(m_connection, "_NET_WM_PID");
-        m_protocols = X11Desktop::atom(m_connection, "WM_PROTOCOLS");
-        m_deleteWindow = X11Desktop::atom(m_connection, "WM_DELETE_WINDOW");
-        m_spaceKey = keycodeOf(' ');
+        m_x.selectEvents(m_x.root(), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
     }
-
-    ~LaunchWatcher() { xcb_disconnect(m_connection); }
-    LaunchWatcher(const LaunchWatcher &) = delete;
-    LaunchWatcher &operator=(const LaunchWatcher &) = delete;
 
     // Starts `program`, times its first map and first frame, reads its memory
     // `settleMs` after the first map, and closes its window as the title-bar
@@ -142,7 +100,6 @@ public:
     {
         Launch launch;
         m_candidates.clear();
-        xcb_flush(m_connection);
         char *argv[] = {const_cast<char *>(program), nullptr};
         pid_t pid = 0;
         const double start = nowMs();
@@ -152,15 +109,14 @@ public:
 
         const double giveUp = start + 10000;
         while (launch.firstMapMs < 0 || launch.firstFrameMs < 0) {
-            xcb_generic_event_t *event = nextEvent(giveUp);
+            const XClient::Event event = nextEvent(giveUp);
             if (!event) {
                 kill(pid, SIGKILL);
                 waitpid(pid, nullptr, 0);
                 fail(std::string(program) + " showed no window within 10 s");
             }
             const double at = nowMs();
-            const Seen seen = look(event);
-            free(event);
+            const Seen seen = look(event.get());
             if (seen.mapped != XCB_NONE && launch.firstMapMs < 0) {
                 launch.firstMapMs = at - start;
                 m_window = seen.mapped;
@@ -172,7 +128,8 @@ public:
         idleUntil(start + launch.firstMapMs + settleMs);
         launch.settled = memoryOf(pid);
         if (cycleMs > 0) {
-            pressSpace();
+            // The start button has the focus.
+            m_x.pressKey(m_window, ' ');
             idleUntil(nowMs() + cycleMs);
             launch.peakWithCycleKiB = memoryOf(pid).peakKiB;
         }
@@ -187,28 +144,24 @@ private:
     };
 
     // The next event, or null once `deadline` (on the nowMs() clock) passed.
-    xcb_generic_event_t *nextEvent(double deadline)
+    XClient::Event nextEvent(double deadline)
     {
         for (;;) {
-            if (xcb_generic_event_t *event = xcb_poll_for_event(m_connection))
-                return event;
-            if (xcb_connection_has_error(m_connection))
-                fail("lost the connection to the X server");
             const double left = deadline - nowMs();
             if (left <= 0)
                 return nullptr;
-            pollfd fd{xcb_get_file_descriptor(m_connection), POLLIN, 0};
-            poll(&fd, 1, int(std::ceil(left)));
+            if (XClient::Event event = m_x.nextEvent(int(std::ceil(left))))
+                return event;
+            if (!m_x.isConnected())
+                fail("lost the connection to the X server");
         }
     }
 
     // Handles events without timing them until `deadline`.
     void idleUntil(double deadline)
     {
-        while (xcb_generic_event_t *event = nextEvent(deadline)) {
-            look(event);
-            free(event);
-        }
+        while (const XClient::Event event = nextEvent(deadline))
+            look(event.get());
     }
 
     Seen look(xcb_generic_event_t *event)
@@ -217,27 +170,26 @@ private:
         const uint8_t type = event->response_type & 0x7f;
         if (type == XCB_CREATE_NOTIFY) {
             const auto *created = reinterpret_cast<xcb_create_notify_event_t *>(event);
-            if (created->parent == m_root && !created->override_redirect) {
+            if (created->parent == m_x.root() && !created->override_redirect) {
                 // Watched from its creation on, long before its client can
                 // map it or draw into it. A window id may come back for a
                 // new window, so what was known of the id is forgotten.
                 m_pids.erase(created->window);
-                const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
-                xcb_change_window_attributes(m_connection, created->window, XCB_CW_EVENT_MASK, &mask);
-                xcb_damage_create(m_connection, xcb_generate_id(m_connection), created->window, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
-                xcb_flush(m_connection);
+                m_x.selectEvents(created->window, XCB_EVENT_MASK_STRUCTURE_NOTIFY);
+                if (!m_x.watchDrawing(created->window, XClient::DrawingReports::FirstOnly))
+                    fail("the X server has no DAMAGE extension");
                 m_candidates.push_back(created->window);
             }
         } else if (type == XCB_MAP_NOTIFY) {
             // The window manager maps the client inside its frame and then
             // the frame; the client is on the screen once both are mapped.
             for (const xcb_window_t window : m_candidates) {
-                if (pidOf(window) == m_pid && isViewable(window)) {
+                if (pidOf(window) == m_pid && m_x.isViewable(window)) {
                     seen.mapped = window;
                     break;
                 }
             }
-        } else if (type == m_damageEvent) {
+        } else if (m_x.isDrawing(event)) {
             const auto *damage = reinterpret_cast<xcb_damage_notify_event_t *>(event);
             seen.drawn = pidOf(damage->drawable) == m_pid;
         }
@@ -246,78 +198,19 @@ private:
         return seen;
     }
 
+    // The process of a window, as the window says; asked once per window.
     pid_t pidOf(xcb_window_t window)
     {
         if (const auto known = m_pids.find(window); known != m_pids.end() && known->second != 0)
             return known->second;
-        pid_t pid = 0;
-        if (xcb_get_property_reply_t *reply =
-                xcb_get_property_reply(m_connection, xcb_get_property(m_connection, 0, window, m_pidAtom, XCB_ATOM_CARDINAL, 0, 1), nullptr)) {
-            if (xcb_get_property_value_length(reply) == 4)
-                pid = pid_t(*static_cast<const uint32_t *>(xcb_get_property_value(reply)));
-            free(reply);
-        }
-        m_pids[window] = pid;
-        return pid;
-    }
-
-    bool isViewable(xcb_window_t window)
-    {
-        xcb_get_window_attributes_reply_t *reply = xcb_get_window_attributes_reply(m_connection, xcb_get_window_attributes(m_connection, window), nullptr);
-        const bool viewable = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
-        free(reply);
-        return viewable;
-    }
-
-    xcb_keycode_t keycodeOf(xcb_keysym_t keysym)
-    {
-        const xcb_setup_t *setup = xcb_get_setup(m_connection);
-        const int count = setup->max_keycode - setup->min_keycode + 1;
-        xcb_get_keyboard_mapping_reply_t *reply =
-            xcb_get_keyboard_mapping_reply(m_connection, xcb_get_keyboard_mapping(m_connection, setup->min_keycode, uint8_t(count)), nullptr);
-        if (!reply)
-            fail("cannot read the keyboard mapping");
-        const xcb_keysym_t *keysyms = xcb_get_keyboard_mapping_keysyms(reply);
-        xcb_keycode_t found = 0;
-        for (int i = 0; i < count && !found; ++i) {
-            if (keysyms[i * reply->keysyms_per_keycode] == keysym)
-                found = xcb_keycode_t(setup->min_keycode + i);
-        }
-        free(reply);
-        if (!found)
-            fail("the keyboard has no Space key");
-        return found;
-    }
-
-    void pressSpace()
-    {
-        for (const uint8_t type : {uint8_t(XCB_KEY_PRESS), uint8_t(XCB_KEY_RELEASE)}) {
-            xcb_key_press_event_t event{};
-            event.response_type = type;
-            event.detail = m_spaceKey;
-            event.time = XCB_CURRENT_TIME;
-            event.root = m_root;
-            event.event = m_window;
-            event.same_screen = 1;
-            xcb_send_event(m_connection, 0, m_window, type == XCB_KEY_PRESS ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE,
-                           reinterpret_cast<const char *>(&event));
-        }
-        xcb_flush(m_connection);
+        return m_pids[window] = m_x.processOf(window);
     }
 
     // Asks the window to close as its title-bar button does, and returns the
     // exit status (-1 if the process had to be killed).
     int close(pid_t pid)
     {
-        xcb_client_message_event_t event{};
-        event.response_type = XCB_CLIENT_MESSAGE;
-        event.format = 32;
-        event.window = m_window;
-        event.type = m_protocols;
-        event.data.data32[0] = m_deleteWindow;
-        event.data.data32[1] = XCB_CURRENT_TIME;
-        xcb_send_event(m_connection, 0, m_window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&event));
-        xcb_flush(m_connection);
+        m_x.closeWindow(m_window);
         const double giveUp = nowMs() + 5000;
         while (nowMs() < giveUp) {
             int status = 0;
@@ -330,13 +223,7 @@ private:
         return -1;
     }
 
-    xcb_connection_t *m_connection;
-    xcb_window_t m_root = XCB_NONE;
-    uint8_t m_damageEvent = 0;
-    xcb_atom_t m_pidAtom = XCB_ATOM_NONE;
-    xcb_atom_t m_protocols = XCB_ATOM_NONE;
-    xcb_atom_t m_deleteWindow = XCB_ATOM_NONE;
-    xcb_keycode_t m_spaceKey = 0;
+    XClient m_x;
     pid_t m_pid = 0;
     xcb_window_t m_window = XCB_NONE;
     std::vector<xcb_window_t> m_candidates;

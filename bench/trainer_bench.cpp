@@ -14,27 +14,31 @@
 //   by stress-ng, which the benchmark starts for that run and stops after it.
 // - Repaints: TrainerWindow::repaintNow() timed with the small and with the large
 //   display shown, as a tick leaves the window.
+// - The tempo field's arrow: the up arrow held down for a second, again and
+//   again, and every step it takes timed: the first repeat is due 400 ms
+//   after the press, then one every 100 ms. Qt's auto-repeat runs on a
+//   coarse timer, which may fire up to 5 % early or late, so the targets
+//   allow that much.
 //
 // A figure without a single sample prints "no data" and fails the run. Run it
 // on a desktop without other load, e.g. with bench/run-bench.sh.
 
 #include "app/windowset.h"
 #include "bench/benchoptions.h"
+#include "tests/support/processfigures.h"
+#include "tests/support/xclient.h"
 #include "platform/application.h"
 #include "platform/button.h"
 #include "platform/label.h"
 #include "platform/spinedit.h"
 #include "platform/timer.h"
-#include "platform/x11desktop.h"
 #include "trainer/trainerwindow.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QEventLoop>
 #include <QTest>
-
-#include <xcb/damage.h>
-#include <xcb/xcb.h>
+#include <QToolButton>
 
 #include <algorithm>
 #include <atomic>
@@ -44,19 +48,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
-#include <fstream>
 #include <mutex>
-#include <poll.h>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
-#include <tuple>
 #include <unistd.h>
 #include <utility>
 #include <vector>
 
 extern char **environ;
+
+using testsupport::XClient;
 
 namespace {
 
@@ -100,16 +103,6 @@ void printLine(const char *name, const Summary &s, const char *target, bool met)
         return;
     }
     std::printf("  %-20s median %7.3f  p99 %7.3f  max %7.3f ms   target %s: %s\n", name, s.median, s.p99, s.max, target, verdict(met));
-}
-
-long peakResidentKiB()
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.starts_with("VmHWM:"))
-            return std::atol(line.c_str() + 6);
-    }
-    return -1;
 }
 
 [[noreturn]] void fail(const std::string &message)
@@ -161,29 +154,17 @@ private:
     pid_t m_pid = 0;
 };
 
-// Opens a connection of our own to the X server and returns it with the code
-// of the DAMAGE extension's notify event.
-std::pair<xcb_connection_t *, uint8_t> connectWithDamage()
-{
-    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(connection))
-        fail("cannot connect to the X server");
-    const xcb_query_extension_reply_t *damage = xcb_get_extension_data(connection, &xcb_damage_id);
-    if (!damage || !damage->present)
-        fail("the X server has no DAMAGE extension");
-    free(xcb_damage_query_version_reply(connection, xcb_damage_query_version(connection, 1, 1), nullptr));
-    return {connection, uint8_t(damage->first_event + XCB_DAMAGE_NOTIFY)};
-}
-
 // Records, on a thread of its own, when the X server draws into one window:
 // the moments at which a new picture reached the screen.
 class ScreenWatcher {
 public:
     explicit ScreenWatcher(xcb_window_t window)
     {
-        std::tie(m_connection, m_damageEvent) = connectWithDamage();
-        xcb_damage_create(m_connection, xcb_generate_id(m_connection), window, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
-        xcb_flush(m_connection);
+        if (!m_x.isConnected())
+            fail("cannot connect to the X server");
+        if (!m_x.watchDrawing(window, XClient::DrawingReports::Every))
+            fail("the X server has no DAMAGE extension");
+        // From here on only the thread uses the connection.
         m_thread = std::thread([this] { watch(); });
     }
 
@@ -191,7 +172,6 @@ public:
     {
         m_stop = true;
         m_thread.join();
-        xcb_disconnect(m_connection);
     }
 
     // The drawings seen since the last call, in order.
@@ -204,23 +184,17 @@ public:
 private:
     void watch()
     {
-        pollfd fd{xcb_get_file_descriptor(m_connection), POLLIN, 0};
         while (!m_stop) {
-            if (poll(&fd, 1, 20) <= 0)
-                continue;
-            const double at = nowMs();
-            while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
-                if ((event->response_type & 0x7f) == m_damageEvent) {
-                    const std::lock_guard lock(m_mutex);
-                    m_drawings.push_back(at);
-                }
-                free(event);
+            const XClient::Event event = m_x.nextEvent(20);
+            if (event && m_x.isDrawing(event.get())) {
+                const double at = nowMs();
+                const std::lock_guard lock(m_mutex);
+                m_drawings.push_back(at);
             }
         }
     }
 
-    xcb_connection_t *m_connection;
-    uint8_t m_damageEvent;
+    XClient m_x;
     std::thread m_thread;
     std::atomic<bool> m_stop = false;
     std::mutex m_mutex;
@@ -413,20 +387,77 @@ void benchRepaints(TrainerWindow *trainer, int count)
     printLine("large display shown", l, "median <= 3, p99 <= 8", l.median <= 3 && l.p99 <= 8);
 }
 
+// Holds the tempo field's up arrow down `holds` times for a second each and
+// times its steps. A run in which the arrow never repeats has nothing to
+// measure and fails.
+void benchTempoArrow(TrainerWindow *trainer, int holds)
+{
+    constexpr double FirstRepeat = 400;
+    constexpr double Interval = 100;
+    constexpr double Slack = 0.05;
+    constexpr int HoldMilliseconds = 1000;
+    QToolButton *up = nullptr;
+    for (QToolButton *button : trainer->tempoField->findChildren<QToolButton *>()) {
+        if (button->arrowType() == Qt::UpArrow)
+            up = button;
+    }
+    if (!up)
+        fail("the tempo field has no up arrow");
+
+    std::vector<double> steps;
+    const QMetaObject::Connection stepped = QObject::connect(trainer->tempoField, &QLineEdit::textChanged, [&steps] { steps.push_back(nowMs()); });
+    std::vector<double> firstRepeats;
+    std::vector<double> intervals;
+    for (int hold = 0; hold < holds; ++hold) {
+        trainer->tempoField->setValue(100);
+        steps.clear();
+        const double pressed = nowMs();
+        QTest::mousePress(up, Qt::LeftButton);
+        QTest::qWait(HoldMilliseconds);
+        // Only the repeats of the hold; the release adds a step of its own.
+        const std::vector<double> repeats = steps;
+        QTest::mouseRelease(up, Qt::LeftButton);
+        if (repeats.empty())
+            continue;
+        firstRepeats.push_back(repeats.front() - pressed);
+        for (std::size_t i = 1; i < repeats.size(); ++i)
+            intervals.push_back(repeats[i] - repeats[i - 1]);
+    }
+    QObject::disconnect(stepped);
+
+    std::printf("The tempo field's up arrow, held %d times for %d ms\n", holds, HoldMilliseconds);
+    // Every sample must lie within the slack of its target.
+    const auto report = [](const char *what, std::vector<double> samples, double target) {
+        if (samples.empty()) {
+            g_missingData = true;
+            std::printf("  %-20s no data   target %.0f ms: MISSED\n", what, target);
+            return;
+        }
+        std::sort(samples.begin(), samples.end());
+        const bool met = samples.front() >= target * (1 - Slack) && samples.back() <= target * (1 + Slack);
+        std::printf("  %-20s median %6.1f ms, %6.1f to %6.1f ms over %zu   target %.0f ms +-%.0f %%: %s\n", what, samples[samples.size() / 2], samples.front(),
+                    samples.back(), samples.size(), target, Slack * 100, verdict(met));
+    };
+    report("first repeat", firstRepeats, FirstRepeat);
+    report("repeat interval", intervals, Interval);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     CycleRecorder recorder(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Times the trainer window's cycle, idle and under load, and its repaints."));
+    parser.setApplicationDescription(QStringLiteral("Times the trainer window's cycle, idle and under load, its repaints and its tempo arrow's auto-repeat."));
     parser.addHelpOption();
     const QCommandLineOption periodsOption(QStringLiteral("periods"), QStringLiteral("Periods per tempo (default 50, 20 at 5000 ms)."), QStringLiteral("n"));
     const QCommandLineOption tempiOption(QStringLiteral("tempi"), QStringLiteral("Comma-separated tempi in ms."), QStringLiteral("list"),
                                          QStringLiteral("101,1000,5000"));
     const QCommandLineOption idleOnlyOption(QStringLiteral("idle-only"), QStringLiteral("Skip the runs under load."));
     const QCommandLineOption repaintsOption(QStringLiteral("repaints"), QStringLiteral("Repaints of each kind."), QStringLiteral("n"), QStringLiteral("200"));
-    parser.addOptions({periodsOption, tempiOption, idleOnlyOption, repaintsOption});
+    const QCommandLineOption holdsOption(QStringLiteral("holds"), QStringLiteral("How often the tempo arrow is held down (default 20)."), QStringLiteral("n"),
+                                         QStringLiteral("20"));
+    parser.addOptions({periodsOption, tempiOption, idleOnlyOption, repaintsOption, holdsOption});
     parser.process(recorder);
 
     std::vector<std::pair<int, int>> plan; // tempo, periods
@@ -454,6 +485,7 @@ int main(int argc, char *argv[])
     }
     printComparison(runs);
     benchRepaints(trainer, positiveOption(parser, repaintsOption));
-    std::printf("This process (window set and records): VmHWM %.1f MiB\n", double(peakResidentKiB()) / 1024);
+    benchTempoArrow(trainer, positiveOption(parser, holdsOption));
+    std::printf("This process (window set and records): VmHWM %.1f MiB\n", double(testsupport::ownMemory().peakKiB) / 1024);
     return g_missingData ? EXIT_FAILURE : EXIT_SUCCESS;
 }

@@ -4,8 +4,11 @@
 
 # Writes the seed corpus of the picture fuzzer into corpus/picture/: one
 # small JPEG for each coding the decoder has a path for. Needs ImageMagick
-# and cjpeg (Debian packages imagemagick and libjpeg-turbo-progs).
+# and cjpeg.
 set -eu
+
+. "$(dirname "$0")/../scripts/require-tools.sh"
+require_tools convert:imagemagick cjpeg:libjpeg-turbo-progs
 
 cd "$(dirname "$0")"
 work=$(mktemp -d)

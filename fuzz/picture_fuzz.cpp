@@ -16,12 +16,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     try {
         const JpegPicture picture(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
-        // A header of a few bytes may promise 65500 x 65500 pixels. Decoding
-        // those measures only memory and time, so large pictures are loaded
-        // but not decoded.
-        constexpr qint64 largestDecoded = 1 << 22;
-        if (qint64(picture.size().width()) * picture.size().height() > largestDecoded)
-            return 0;
         const QImage &image = picture.image();
         if (image.size() != picture.size() || image.format() != QImage::Format_RGB888)
             std::abort();

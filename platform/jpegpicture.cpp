@@ -53,6 +53,13 @@ PlatformError jpegError(int messageCode)
     return PlatformError("JPEG error #" + std::to_string(messageCode));
 }
 
+// The largest width and height a picture may have. A header of a few bytes
+// may promise 65500 x 65500 pixels, which would take 12 GB and many seconds
+// of decoding on the window thread. The portrait is 282 x 262; 4096 leaves
+// room for any picture a window could show whole, and bounds the decoded
+// image at 48 MiB.
+constexpr JDIMENSION LargestSide = 4096;
+
 struct Source {
     const unsigned char *data;
     unsigned long size;
@@ -109,10 +116,14 @@ public:
 
     // Reads the header of the picture in `bytes`, which must stay unchanged
     // for as long as the decompressor reads them, and returns its size.
+    // A picture larger than LargestSide either way is refused as libjpeg
+    // refuses one beyond its own limit, before anything is allocated.
     QSize readHeader(const QByteArray &bytes)
     {
         Source source{reinterpret_cast<const unsigned char *>(bytes.constData()), static_cast<unsigned long>(bytes.size())};
         run(headerStep, &source);
+        if (m_info.image_width > LargestSide || m_info.image_height > LargestSide)
+            throw jpegError(JERR_IMAGE_TOO_BIG);
         return {int(m_info.image_width), int(m_info.image_height)};
     }
 

@@ -15,7 +15,9 @@
 // result for every later call. libjpeg reports any error it meets as a
 // PlatformError "JPEG error #N", N being libjpeg's message number; its
 // warnings (a stream that ends early, for one) are not errors and are
-// ignored, as the decoder then fills in what is missing.
+// ignored, as the decoder then fills in what is missing. A picture wider or
+// higher than 4096 pixels is refused with libjpeg's own error for a picture
+// too large (JERR_IMAGE_TOO_BIG).
 class JpegPicture {
 public:
     // Throws PlatformError when the header cannot be read.

@@ -4,7 +4,8 @@
 
 """Draws the program icon: five interlocking yellow rings, three above and two
 below, as one-pixel outlines on a green field, 32 x 32 in the 16-colour
-palette. Writes icon.xpm next to this script."""
+palette. Writes icon.xpm next to this script. Needs nothing beyond Python's
+standard library."""
 
 from pathlib import Path
 

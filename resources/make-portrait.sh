@@ -6,8 +6,11 @@
 # and tie on a blue background, and writes it next to this script as
 # portrait.jpg: baseline JFIF 1.01, 8-bit, three components with 4:2:0 chroma
 # sampling, 282 x 262 pixels, 96 x 96 pixels per inch.
-# Needs ImageMagick (Debian package imagemagick).
+# Needs ImageMagick.
 set -eu
+
+. "$(dirname "$0")/../scripts/require-tools.sh"
+require_tools convert:imagemagick
 
 cd "$(dirname "$0")"
 

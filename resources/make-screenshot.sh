@@ -7,12 +7,14 @@
 # use), presses "Старт", catches the trainer window, frame included, while the
 # phrase is shown large, and writes it next to this script as
 # screenshot-trainer.png, reduced to a small palette and optimised.
-# Needs xvfb, openbox, x11-utils, xdotool, imagemagick and optipng.
+# Needs the test desktop's tools, ImageMagick and optipng.
 # Usage: resources/make-screenshot.sh [PROGRAM]   (default: build/app/mayatnitsa)
 set -eu
 
 resources=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$resources")
+. "$root/scripts/require-tools.sh"
+require_tools Xvfb:xvfb openbox:openbox xprop:x11-utils xdotool:xdotool convert:imagemagick import:imagemagick optipng:optipng
 
 if [ "${1:-}" != --on-desktop ]; then
     program=$(realpath "${1:-$root/build/app/mayatnitsa}")

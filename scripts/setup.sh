@@ -3,7 +3,8 @@
 # SPDX-License-Identifier: MIT
 
 # Installs what the program needs on Debian 12, builds it, and then either
-# starts it (run) or runs the whole test suite (test).
+# starts it (run) or runs the whole test suite (test). The scripts that make
+# the pictures and test data need tools of their own, which they name.
 # Usage: scripts/setup.sh run|test
 set -eu
 
@@ -28,7 +29,7 @@ build_packages="cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libjpeg-
 font_packages="fonts-liberation fonts-dejavu-core fonts-wqy-microhei fonts-lohit-deva"
 # Qt's own texts in Russian (context menus, standard buttons).
 run_packages="xdg-utils qt6-wayland qt6-translations-l10n"
-test_packages="qt6-translations-l10n xvfb openbox x11-utils xdotool stress-ng libxcb-damage0-dev libxcb-res0-dev libxcb-xkb-dev clang libclang-rt-14-dev dpkg-dev desktop-file-utils appstream qt6-wayland weston at-spi2-core dbus python3-pyatspi lintian reuse python3-debian man-db groff-base imagemagick optipng xdg-desktop-portal xdg-desktop-portal-gtk libglib2.0-bin gsettings-desktop-schemas"
+test_packages="qt6-translations-l10n xvfb openbox x11-utils xdotool stress-ng libxcb-damage0-dev libxcb-res0-dev libxcb-xkb-dev clang libclang-rt-14-dev dpkg-dev desktop-file-utils appstream qt6-wayland weston at-spi2-core dbus python3-pyatspi lintian reuse python3-debian man-db groff-base xdg-desktop-portal xdg-desktop-portal-gtk libglib2.0-bin gsettings-desktop-schemas"
 
 packages="$build_packages $font_packages"
 if [ "$mode" = run ]; then packages="$packages $run_packages"; else packages="$packages $test_packages"; fi
@@ -39,7 +40,8 @@ for package in $packages; do
 done
 if [ -n "$missing" ]; then
     $as_root apt-get update -q
-    DEBIAN_FRONTEND=noninteractive $as_root apt-get install -y -q --no-install-recommends $missing
+    # sudo resets the environment, so the variable goes through env.
+    $as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $missing
 fi
 
 if [ "$mode" = run ]; then

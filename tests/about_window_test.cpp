@@ -6,7 +6,10 @@
 // focus on "ОК" and the ways the window is hidden, and a picture box whose
 // picture cannot be decoded.
 
-#include "guitest.h"
+#include "tests/support/displaychecks.h"
+#include "tests/support/processfigures.h"
+#include "tests/support/program.h"
+#include "tests/support/xclient.h"
 
 #include "info/aboutwindow.h"
 #include "platform/button.h"
@@ -107,7 +110,7 @@ int underlineRows(const QImage &image, const QRect &area, const QColor &backgrou
 {
     int rows = 0;
     for (int y = area.top(); y <= area.bottom(); ++y) {
-        const int drawn = guitest::countPixels(image, QRect(area.left(), y, area.width(), 1), [&](QRgb pixel) { return QColor(pixel) != background; });
+        const int drawn = testsupport::countPixels(image, QRect(area.left(), y, area.width(), 1), [&](QRgb pixel) { return QColor(pixel) != background; });
         rows += drawn * 10 >= area.width() * 9 ? 1 : 0;
     }
     return rows;
@@ -159,14 +162,14 @@ bool AboutWindowTest::showAbout()
 QImage AboutWindowTest::screenshot()
 {
     m_windows.about->repaintNow();
-    guitest::OutsideClient screen;
+    testsupport::XClient screen;
     return screen.grab(QRect(m_windows.about->mapToGlobal(QPoint(0, 0)), m_windows.about->size())).convertToFormat(QImage::Format_RGB888);
 }
 
 void AboutWindowTest::initTestCase()
 {
-    m_app = guitest::createProgram(m_windows);
-    QVERIFY(guitest::showTrainer(m_windows.trainer));
+    m_app = testsupport::createProgram(m_windows);
+    QVERIFY(testsupport::showTrainer(m_windows.trainer));
     QVERIFY(!m_windows.about->isVisible());
 }
 
@@ -268,8 +271,11 @@ void AboutWindowTest::labels()
 void AboutWindowTest::everythingFitsTheWindow()
 {
     // No control reaches past the client area, so the window shows no
-    // scroll bars at its layout size.
-    QCOMPARE(m_windows.about->frameGeometry(), QRect(114, 103, 492, 329));
+    // scroll bars at its layout size. The frame is read as the window
+    // manager shows it, and waited for: it may still be placing it once the
+    // window is active, and Qt's own idea of the frame may lag behind.
+    testsupport::XClient desktop;
+    QTRY_COMPARE(desktop.frameGeometry(xcb_window_t(m_windows.about->winId())), QRect(114, 103, 492, 329));
     const QRect client = m_windows.about->rect();
     for (QWidget *control : m_windows.about->clientArea()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         QVERIFY2(client.contains(control->geometry()), qPrintable(control->objectName()));
@@ -355,10 +361,10 @@ void AboutWindowTest::realOpenerStartsXdgOpen()
     // The click has returned while the opener still runs: the program did
     // not wait for it, and it is no child of ours to be reaped.
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("finished"))));
-    QCOMPARE(guitest::childProcessStates(), QStringList());
+    QCOMPARE(testsupport::childProcessStates(), QStringList());
     QFile(dir.filePath(QStringLiteral("release"))).open(QIODevice::WriteOnly);
     QTRY_VERIFY(QFile::exists(dir.filePath(QStringLiteral("finished"))));
-    QCOMPARE(guitest::childProcessStates(), QStringList());
+    QCOMPARE(testsupport::childProcessStates(), QStringList());
 }
 
 void AboutWindowTest::keysOnOk_data()
@@ -394,7 +400,7 @@ void AboutWindowTest::keysOnOk()
 void AboutWindowTest::titleBarCloseHides()
 {
     const QPointer<AboutWindow> window = m_windows.about;
-    guitest::OutsideClient desktop;
+    testsupport::XClient desktop;
     desktop.closeWindow(xcb_window_t(m_windows.about->winId()));
     QTRY_VERIFY(!m_windows.about->isVisible());
     QVERIFY2(window, "closing destroyed the about window");

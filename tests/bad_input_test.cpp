@@ -7,7 +7,11 @@
 // gave, the tempo the start uses, and what the two displays hold and how they
 // size and draw themselves, and that stopping works after.
 
-#include "guitest.h"
+#include "tests/support/bellcounter.h"
+#include "tests/support/displaychecks.h"
+#include "tests/support/fonts.h"
+#include "tests/support/input.h"
+#include "tests/support/program.h"
 
 #include "platform/button.h"
 #include "platform/label.h"
@@ -16,10 +20,9 @@
 #include "platform/timer.h"
 
 #include <QAccessible>
-#include <QFontMetricsF>
 #include <QLocale>
 
-using namespace guitest;
+using namespace testsupport;
 
 namespace {
 
@@ -253,17 +256,12 @@ void BadInputTest::startTakesWhatTheFieldsHold()
 
     for (Label *display : {m_windows.trainer->smallDisplay, m_windows.trainer->largeDisplay}) {
         QCOMPARE(display->text(), phrase);
-        // Sized to its text from the same top-left corner, one line high.
-        const QFontMetricsF metrics(display->font());
-        QCOMPARE(display->pos(), display == m_windows.trainer->smallDisplay ? smallAt : largeAt);
-        QVERIFY2(std::abs(display->width() - metrics.horizontalAdvance(measured)) <= 1,
-                 qPrintable(QStringLiteral("%1 wide, text %2").arg(display->width()).arg(metrics.horizontalAdvance(measured))));
-        QVERIFY2(std::abs(display->height() - metrics.height()) <= 1, qPrintable(QStringLiteral("%1 high").arg(display->height())));
-        // Drawing it fills its green box, with red text in it unless there
+        // Sized to its text from the same top-left corner, one line high;
+        // drawing it fills its green box, with red text in it unless there
         // is nothing to see.
-        const QImage picture = display->grab().toImage();
-        QVERIFY(countPixels(picture, picture.rect(), isDisplayGreen) > 0);
-        QCOMPARE(countPixels(picture, picture.rect(), isDisplayRed) > 0, !measured.trimmed().isEmpty());
+        QCOMPARE(display->pos(), display == m_windows.trainer->smallDisplay ? smallAt : largeAt);
+        const QString fault = displayFault(display, measured, !measured.trimmed().isEmpty());
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 
     QTest::mouseClick(m_windows.trainer->startStopButton, Qt::LeftButton);

@@ -9,7 +9,10 @@
 // in any line edit, and neither field beeps for it. A typed letter and Enter,
 // which the tempo field refuses with a beep, show that the bells are heard.
 
-#include "guitest.h"
+#include "tests/support/bellcounter.h"
+#include "tests/support/input.h"
+#include "tests/support/program.h"
+#include "tests/support/xclient.h"
 
 #include "platform/button.h"
 #include "platform/limitedlineedit.h"
@@ -17,7 +20,7 @@
 
 #include <QClipboard>
 
-using namespace guitest;
+using namespace testsupport;
 
 namespace {
 
@@ -63,7 +66,7 @@ private slots:
 private:
     std::unique_ptr<Application> m_program;
     WindowSet m_windows{};
-    std::unique_ptr<OutsideClient> m_desktop;
+    std::unique_ptr<XClient> m_desktop;
     std::unique_ptr<BellCounter> m_bells;
 };
 
@@ -71,7 +74,7 @@ void EditKeysTest::init()
 {
     m_program = createProgram(m_windows);
     QVERIFY(showTrainer(m_windows.trainer));
-    m_desktop = std::make_unique<OutsideClient>();
+    m_desktop = std::make_unique<XClient>();
     QVERIFY(m_desktop->isConnected());
     m_bells = std::make_unique<BellCounter>();
     QVERIFY2(m_bells->isListening(), BellCounter::NotListening);

@@ -5,7 +5,8 @@
 // that can be read, scrolled, selected and copied but not changed, the focus
 // and keyboard rules, and the state the text keeps while the window is hidden.
 
-#include "guitest.h"
+#include "tests/support/input.h"
+#include "tests/support/program.h"
 
 #include "info/helpwindow.h"
 #include "platform/button.h"
@@ -102,8 +103,8 @@ bool HelpWindowTest::showHelp()
 
 void HelpWindowTest::initTestCase()
 {
-    m_app = guitest::createProgram(m_windows);
-    QVERIFY(guitest::showTrainer(m_windows.trainer));
+    m_app = testsupport::createProgram(m_windows);
+    QVERIFY(testsupport::showTrainer(m_windows.trainer));
     QVERIFY(!m_windows.help->isVisible());
 }
 
@@ -170,13 +171,13 @@ void HelpWindowTest::textCannotBeChanged_data()
 {
     QTest::addColumn<MemoAction>("action");
 
-    QTest::newRow("typing") << MemoAction([](Memo *memo) { guitest::typeText(memo, QStringLiteral("xyz жэ")); });
-    QTest::newRow("input method") << MemoAction([](Memo *memo) { guitest::commitInputMethodText(memo, QStringLiteral("ж")); });
+    QTest::newRow("typing") << MemoAction([](Memo *memo) { testsupport::typeText(memo, QStringLiteral("xyz жэ")); });
+    QTest::newRow("input method") << MemoAction([](Memo *memo) { testsupport::commitInputMethodText(memo, QStringLiteral("ж")); });
     QTest::newRow("Backspace") << MemoAction([](Memo *memo) { QTest::keyClick(memo, Qt::Key_Backspace); });
     QTest::newRow("Delete") << MemoAction([](Memo *memo) { QTest::keyClick(memo, Qt::Key_Delete); });
-    QTest::newRow("Ctrl+V") << MemoAction([](Memo *memo) { guitest::pressControl(memo, Qt::Key_V); });
+    QTest::newRow("Ctrl+V") << MemoAction([](Memo *memo) { testsupport::pressControl(memo, Qt::Key_V); });
     QTest::newRow("Shift+Insert") << MemoAction([](Memo *memo) { QTest::keyClick(memo, Qt::Key_Insert, Qt::ShiftModifier); });
-    QTest::newRow("Ctrl+X") << MemoAction([](Memo *memo) { guitest::pressControl(memo, Qt::Key_X); });
+    QTest::newRow("Ctrl+X") << MemoAction([](Memo *memo) { testsupport::pressControl(memo, Qt::Key_X); });
     QTest::newRow("middle-button paste") << MemoAction([](Memo *memo) { QTest::mouseClick(memo->viewport(), Qt::MiddleButton, {}, {20, 20}); });
 }
 
@@ -216,7 +217,7 @@ void HelpWindowTest::selectAndCopy_data()
         const QRect firstLine = memo->cursorRect(QTextCursor(memo->document()));
         QTest::mouseDClick(memo->viewport(), Qt::LeftButton, {}, firstLine.center() + QPoint(10, 0));
     }) << "МАЯТНИЦА";
-    QTest::newRow("select all") << MemoAction([](Memo *memo) { guitest::pressControl(memo, Qt::Key_A); }) << QString();
+    QTest::newRow("select all") << MemoAction([](Memo *memo) { testsupport::pressControl(memo, Qt::Key_A); }) << QString();
 }
 
 void HelpWindowTest::selectAndCopy()
@@ -231,7 +232,7 @@ void HelpWindowTest::selectAndCopy()
     QGuiApplication::clipboard()->clear();
 
     selectText(memo);
-    guitest::pressControl(memo, Qt::Key_C);
+    testsupport::pressControl(memo, Qt::Key_C);
 
     QCOMPARE(QGuiApplication::clipboard()->text(), copied.isNull() ? memo->toPlainText() : copied);
 }

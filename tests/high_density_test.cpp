@@ -24,7 +24,9 @@
 // Not measured: the small display, which is hidden, and the rectangles of
 // the labels and links beyond their text.
 
-#include "guitest.h"
+#include "tests/support/displaychecks.h"
+#include "tests/support/program.h"
+#include "tests/support/xclient.h"
 
 #include "info/aboutwindow.h"
 #include "info/helpwindow.h"
@@ -40,7 +42,7 @@
 #include <iostream>
 #include <string>
 
-using namespace guitest;
+using namespace testsupport;
 
 namespace {
 
@@ -170,16 +172,9 @@ QStringList readUntil(QProcess &process, const QString &last)
 
 // Sets the X resources on the root window, as `xrdb` does; empty removes
 // them. Programs read them when they connect.
-void setResources(OutsideClient &desktop, const QByteArray &resources)
+void setResources(XClient &desktop, const QByteArray &resources)
 {
-    xcb_connection_t *c = xcb_connect(nullptr, nullptr);
-    const xcb_atom_t property = desktop.atom("RESOURCE_MANAGER");
-    if (resources.isEmpty())
-        xcb_delete_property(c, desktop.root(), property);
-    else
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, desktop.root(), property, XCB_ATOM_STRING, 8, uint32_t(resources.size()), resources.constData());
-    free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-    xcb_disconnect(c);
+    desktop.setText(desktop.root(), "RESOURCE_MANAGER", resources);
 }
 
 // The colour that most pixels of the area have.
@@ -314,7 +309,7 @@ private:
     void show(const QString &density, const QStringList &environment, const QByteArray &resources);
     void addDensityRows();
 
-    OutsideClient m_desktop;
+    XClient m_desktop;
     QHash<QString, Showing> m_showings;
 };
 

@@ -86,6 +86,11 @@ void JpegPictureTest::loadAndDecode_data()
     QTest::newRow("undefined Huffman table") << "undefined-huffman-table.jpg" << 0 << QSize(32, 32) << int(JERR_NO_HUFF_TABLE) << unchecked << unchecked;
     QTest::newRow("not a JPEG") << "not-a-jpeg.txt" << int(JERR_NO_SOI) << QSize() << 0 << unchecked << unchecked;
     QTest::newRow("zero bytes") << "empty.jpg" << int(JERR_INPUT_EMPTY) << QSize() << 0 << unchecked << unchecked;
+    // A header may promise far more pixels than the file holds; a picture
+    // beyond 4096 pixels either way is refused before anything is allocated.
+    QTest::newRow("claims 20000 x 20000") << "claims-20000x20000.jpg" << int(JERR_IMAGE_TOO_BIG) << QSize() << 0 << unchecked << unchecked;
+    QTest::newRow("claims 4097 wide") << "claims-4097-wide.jpg" << int(JERR_IMAGE_TOO_BIG) << QSize() << 0 << unchecked << unchecked;
+    QTest::newRow("claims 4096 wide") << "claims-4096-wide.jpg" << 0 << QSize(4096, 32) << 0 << unchecked << unchecked;
     QTest::newRow("the portrait") << ":/portrait.jpg" << 0 << QSize(282, 262) << 0 << unchecked << unchecked;
 }
 

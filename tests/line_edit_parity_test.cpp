@@ -13,7 +13,8 @@
 // a line edit given the same maximum length, and the tempo field's filter
 // with a line edit given only the characters the filter lets through.
 
-#include "guitest.h"
+#include "tests/support/eventloop.h"
+#include "tests/support/input.h"
 
 #include "platform/limitedlineedit.h"
 #include "platform/spinedit.h"
@@ -21,7 +22,7 @@
 #include <QHBoxLayout>
 #include <QProcess>
 
-using namespace guitest;
+using namespace testsupport;
 
 namespace {
 

@@ -5,7 +5,9 @@
 // hangs: the click shows nothing, returns at once and leaves no child process
 // behind, and the window goes on as before.
 
-#include "guitest.h"
+#include "tests/support/eventloop.h"
+#include "tests/support/processfigures.h"
+#include "tests/support/program.h"
 
 #include "info/aboutwindow.h"
 #include "platform/linklabel.h"
@@ -19,7 +21,7 @@
 
 #include <unistd.h>
 
-using namespace guitest;
+using namespace testsupport;
 
 namespace {
 

@@ -8,7 +8,7 @@
 // the installed program is started on the test's desktop until its trainer
 // window shows.
 
-#include "guitest.h"
+#include "tests/support/xclient.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -19,9 +19,10 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QXmlStreamReader>
 
-using namespace guitest;
+using namespace testsupport;
 
 namespace {
 
@@ -389,7 +390,7 @@ void PackageTest::installedProgramShowsTheTrainer()
     QVERIFY2(QFileInfo(program).isExecutable(), qPrintable(program));
     QCOMPARE(desktopEntryValue(entry, QStringLiteral("Icon")), appId);
 
-    OutsideClient desktop;
+    XClient desktop;
     QVERIFY(desktop.isConnected());
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedChannels);

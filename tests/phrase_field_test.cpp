@@ -8,15 +8,19 @@
 // phrase, the displays' sizes, phrases made of accelerator marks, and
 // phrases in the scripts whose fonts the set-up installs.
 
-#include "guitest.h"
+#include "tests/support/displaychecks.h"
+#include "tests/support/fonts.h"
+#include "tests/support/input.h"
+#include "tests/support/program.h"
 
 #include "platform/button.h"
 #include "platform/label.h"
 #include "platform/limitedlineedit.h"
 
-#include <QFontMetrics>
+#include <QPainterPath>
 
-using namespace guitest;
+
+using namespace testsupport;
 
 class PhraseFieldTest : public QObject {
     Q_OBJECT
@@ -162,14 +166,11 @@ void PhraseFieldTest::displaysOfMarkedPhrases()
     QTest::mouseClick(m_windows.trainer->startStopButton, Qt::LeftButton);
     QCOMPARE(m_windows.trainer->phraseField->text(), phrase);
     for (Label *display : {m_windows.trainer->smallDisplay, m_windows.trainer->largeDisplay}) {
-        // The display takes the room of its shown text in its font, one line high.
-        const QFontMetricsF metrics(display->font());
-        QVERIFY2(std::abs(display->width() - metrics.horizontalAdvance(measured)) <= 1,
-                 qPrintable(QStringLiteral("%1 wide, text %2").arg(display->width()).arg(metrics.horizontalAdvance(measured))));
-        QVERIFY2(std::abs(display->height() - metrics.height()) <= 1, qPrintable(QStringLiteral("%1 high").arg(display->height())));
-        const QImage picture = display->grab().toImage();
-        QVERIFY(countPixels(picture, picture.rect(), isDisplayGreen) > 0);
-        QCOMPARE(countPixels(picture, picture.rect(), isDisplayRed) > 0, drawn);
+        // The display takes the room of its shown text in its font, one line
+        // high, and draws its green box, with red text only when there is
+        // something to see.
+        const QString fault = displayFault(display, measured, drawn);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
     QTest::mouseClick(m_windows.trainer->startStopButton, Qt::LeftButton);
 }

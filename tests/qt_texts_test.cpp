@@ -9,7 +9,9 @@
 // the error box keeps its one button. Without the translation, the program
 // runs with Qt's English texts.
 
-#include "guitest.h"
+#include "tests/support/input.h"
+#include "tests/support/messagebox.h"
+#include "tests/support/program.h"
 
 #include "app/qttranslation.h"
 #include "platform/limitedlineedit.h"
@@ -21,7 +23,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 
-using namespace guitest;
+using namespace testsupport;
 
 namespace {
 

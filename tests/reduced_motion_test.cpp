@@ -10,7 +10,9 @@
 // 334 ms. A change while the exercise runs counts from the next start. What
 // each portal setting says is a table of its own.
 
-#include "guitest.h"
+#include "tests/support/eventloop.h"
+#include "tests/support/input.h"
+#include "tests/support/program.h"
 
 #include "platform/button.h"
 #include "platform/label.h"
@@ -24,7 +26,7 @@
 
 #include <optional>
 
-using namespace guitest;
+using namespace testsupport;
 
 namespace {
 

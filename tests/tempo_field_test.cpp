@@ -7,7 +7,10 @@
 // focus leaves the field (and not when a popup borrows it), and what a start
 // makes of unusual tempo texts.
 
-#include "guitest.h"
+#include "tests/support/bellcounter.h"
+#include "tests/support/eventloop.h"
+#include "tests/support/input.h"
+#include "tests/support/program.h"
 
 #include "platform/button.h"
 #include "platform/limitedlineedit.h"
@@ -18,7 +21,7 @@
 #include <QLocale>
 #include <QToolButton>
 
-using namespace guitest;
+using namespace testsupport;
 
 class TempoFieldTest : public QObject {
     Q_OBJECT
@@ -133,7 +136,7 @@ void TempoFieldTest::heldArrowRepeats()
 {
     // Only the order and the number of the steps are checked here, with
     // bounds that a stalled machine cannot break; how soon and how often the
-    // arrow repeats is timed by bench/tempo_arrow_bench.
+    // arrow repeats is timed by bench/trainer_bench.
     QToolButton *up = arrow(Qt::UpArrow);
     std::vector<Clock::time_point> steps;
     QStringList texts;

@@ -7,7 +7,13 @@
 // scroll bar of a wide large display, and the error box when the system
 // refuses the timer.
 
-#include "guitest.h"
+#include "tests/support/displaychecks.h"
+#include "tests/support/eventloop.h"
+#include "tests/support/input.h"
+#include "tests/support/messagebox.h"
+#include "tests/support/program.h"
+#include "tests/support/widgetlog.h"
+#include "tests/support/xclient.h"
 
 #include "platform/button.h"
 #include "platform/label.h"
@@ -22,7 +28,7 @@
 #include <thread>
 #include <tuple>
 
-using namespace guitest;
+using namespace testsupport;
 using namespace std::chrono_literals;
 
 namespace {
@@ -55,7 +61,7 @@ QRect screenRect(const QWidget *widget)
 // thread waits. The action returns what it saw, or a default value if no
 // small phase came.
 template <class Result>
-std::future<Result> duringFirstSmallPhase(const TrainerWindow *trainer, WidgetLog &log, std::function<Result(OutsideClient &)> action)
+std::future<Result> duringFirstSmallPhase(const TrainerWindow *trainer, WidgetLog &log, std::function<Result(XClient &)> action)
 {
     auto smallPainted = std::make_shared<std::promise<void>>();
     log.onEntry = [smallPainted, small = trainer->smallDisplay, done = false](const WidgetLog::Entry &entry) mutable {
@@ -65,7 +71,7 @@ std::future<Result> duringFirstSmallPhase(const TrainerWindow *trainer, WidgetLo
         }
     };
     return std::async(std::launch::async, [begun = smallPainted->get_future(), action = std::move(action)]() mutable {
-        OutsideClient client;
+        XClient client;
         if (!client.isConnected() || begun.wait_for(5s) != std::future_status::ready)
             return Result{};
         std::this_thread::sleep_for(60ms);
@@ -277,7 +283,7 @@ void TrainerCycleTest::smallPhaseIsOnScreenDuringTheWait()
         QImage image;
         Clock::time_point when;
     };
-    std::future<Capture> capture = duringFirstSmallPhase<Capture>(m_windows.trainer, *m_log, [area](OutsideClient &client) {
+    std::future<Capture> capture = duringFirstSmallPhase<Capture>(m_windows.trainer, *m_log, [area](XClient &client) {
         QImage image = client.grab(area);
         return Capture{image, Clock::now()};
     });
@@ -303,7 +309,7 @@ void TrainerCycleTest::finishDuringTheWaitTakesEffectAfterTheTick()
     QCOMPARE(QApplication::focusWidget(), m_windows.trainer->startStopButton);
     const auto window = xcb_window_t(m_windows.trainer->winId());
 
-    std::future<Clock::time_point> finish = duringFirstSmallPhase<Clock::time_point>(m_windows.trainer, *m_log, [window](OutsideClient &client) {
+    std::future<Clock::time_point> finish = duringFirstSmallPhase<Clock::time_point>(m_windows.trainer, *m_log, [window](XClient &client) {
         constexpr uint32_t SpaceKeysym = 0x20;
         client.pressKey(window, SpaceKeysym);
         return Clock::now();

@@ -5,7 +5,9 @@
 // and field where the layout puts it, with its text and font, the two
 // displays hidden, and on the screen each visible control drawn in its place.
 
-#include "guitest.h"
+#include "tests/support/displaychecks.h"
+#include "tests/support/program.h"
+#include "tests/support/xclient.h"
 
 #include "platform/button.h"
 #include "platform/label.h"
@@ -14,7 +16,7 @@
 
 #include <QLineEdit>
 
-using namespace guitest;
+using namespace testsupport;
 
 namespace {
 
@@ -113,7 +115,7 @@ void TrainerWindowTest::controls()
 
     // On the screen, as another X client sees it, the control's rectangle
     // holds something other than the bare face of the window.
-    OutsideClient screen;
+    XClient screen;
     QVERIFY(screen.isConnected());
     const QRect onScreen(control->mapToGlobal(QPoint(0, 0)), control->size());
     const QImage image = screen.grab(onScreen);

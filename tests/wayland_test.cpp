@@ -10,7 +10,10 @@
 // would, must get past its check for a display, show its window on the
 // compositor's screen and end with 0 when "Выход" is pressed.
 
-#include "guitest.h"
+#include "tests/support/displaychecks.h"
+#include "tests/support/eventloop.h"
+#include "tests/support/program.h"
+#include "tests/support/widgetlog.h"
 
 #include "info/aboutwindow.h"
 #include "info/helpwindow.h"
@@ -21,6 +24,7 @@
 #include "platform/waylanddesktop.h"
 
 #include <QGuiApplication>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -28,7 +32,7 @@
 
 #include <wayland-client.h>
 
-using namespace guitest;
+using namespace testsupport;
 
 namespace {
 
@@ -183,28 +187,44 @@ void WaylandTest::closingTheTrainerEndsTheLoopWithZero()
 
 void WaylandTest::programStartsOnWayland_data()
 {
-    QTest::addColumn<QString>("platform");
-    QTest::newRow("Wayland named") << QStringLiteral("wayland");
-    QTest::newRow("Qt's choice") << QString();
-    QTest::newRow("X11 first, then Wayland") << QStringLiteral("xcb;wayland");
+    QTest::addColumn<QString>("platform");    // QT_QPA_PLATFORM, unset when empty
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("defaultSocket"); // WAYLAND_DISPLAY unset, the compositor at wayland-0
+    QTest::newRow("Wayland named") << QStringLiteral("wayland") << QStringList() << false;
+    QTest::newRow("Qt's choice") << QString() << QStringList() << false;
+    QTest::newRow("X11 first, then Wayland") << QStringLiteral("xcb;wayland") << QStringList() << false;
+    QTest::newRow("-platform wayland over QT_QPA_PLATFORM") << QStringLiteral("xcb") << QStringList{"-platform", "wayland"} << false;
+    QTest::newRow("Wayland named, default socket") << QStringLiteral("wayland") << QStringList() << true;
 }
 
 void WaylandTest::programStartsOnWayland()
 {
     QFETCH(QString, platform);
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, defaultSocket);
     QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("weston-screenshooter")).isEmpty(), "weston-screenshooter is missing; install the Debian package weston");
     QVERIFY2(qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"), "no D-Bus session; run the test with wayland_session.sh, which needs the Debian package dbus");
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     if (!platform.isEmpty())
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    // The Wayland client library connects to wayland-0 in the runtime
+    // directory when WAYLAND_DISPLAY is unset: a directory of its own whose
+    // wayland-0 leads to the session's compositor.
+    QTemporaryDir runtimeDirectory;
+    if (defaultSocket) {
+        const QString socket = qEnvironmentVariable("XDG_RUNTIME_DIR") + u'/' + qEnvironmentVariable("WAYLAND_DISPLAY");
+        QVERIFY(QFile::link(socket, runtimeDirectory.filePath(QStringLiteral("wayland-0"))));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDirectory.path());
+    }
     // The program offers its controls to assistive technology, through
     // which "Выход" is pressed: the compositor has no input of its own.
     environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
     QProcess program;
     program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::ForwardedOutputChannel);
-    program.start(QStringLiteral(MAYATNITSA_PROGRAM), {});
+    program.start(QStringLiteral(MAYATNITSA_PROGRAM), arguments);
     QVERIFY(program.waitForStarted());
 
     // The trainer window reached the compositor: its face, in the program's

@@ -6,7 +6,9 @@
 // rules, the task bar and minimising, scrolling of the client area, and the
 // error box that catches what a handler throws.
 
-#include "guitest.h"
+#include "tests/support/messagebox.h"
+#include "tests/support/program.h"
+#include "tests/support/xclient.h"
 
 #include "info/aboutwindow.h"
 #include "info/helpwindow.h"
@@ -18,14 +20,13 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
-#include <xcb/res.h>
 
 #include <array>
 #include <csignal>
 #include <stdexcept>
 #include <utility>
 
-using namespace guitest;
+using namespace testsupport;
 
 namespace {
 
@@ -41,23 +42,10 @@ enum class Closing { ExitButton, TitleBar, TitleBarWithOthersShown };
 // The process of the window manager, which owns the window it names as its
 // check window; the X server says which process a local client is. 0 if it
 // cannot tell.
-pid_t windowManagerProcess(OutsideClient &desktop)
+pid_t windowManagerProcess(XClient &desktop)
 {
     const std::vector<uint32_t> check = desktop.cardinals(desktop.root(), "_NET_SUPPORTING_WM_CHECK");
-    if (check.empty())
-        return 0;
-    xcb_connection_t *c = xcb_connect(nullptr, nullptr);
-    const xcb_res_client_id_spec_t owner{check.front(), XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
-    pid_t pid = 0;
-    if (xcb_res_query_client_ids_reply_t *reply = xcb_res_query_client_ids_reply(c, xcb_res_query_client_ids(c, 1, &owner), nullptr)) {
-        for (auto id = xcb_res_query_client_ids_ids_iterator(reply); id.rem; xcb_res_client_id_value_next(&id)) {
-            if (id.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID)
-                pid = pid_t(*xcb_res_client_id_value_value(id.data));
-        }
-        free(reply);
-    }
-    xcb_disconnect(c);
-    return pid;
+    return check.empty() ? 0 : desktop.localClientProcessOf(check.front());
 }
 
 } // namespace
@@ -137,7 +125,7 @@ void WindowSetTest::programStartsWithTheTrainerAndEndsWithIt()
     QFETCH(bool, windowManagerLate);
     QFETCH(int, corrections);
 
-    OutsideClient desktop;
+    XClient desktop;
     QVERIFY(desktop.isConnected());
     desktop.watchDesktop();
     // A stopped window manager answers nothing until it goes on.
@@ -260,7 +248,7 @@ void WindowSetTest::runShowsTheTrainerAloneAndEndsWhenItCloses()
         if (closing == Closing::ExitButton)
             QTest::mouseClick(m_windows.trainer->exitButton, Qt::LeftButton);
         else
-            OutsideClient().closeWindow(xcb_window_t(m_windows.trainer->winId()));
+            XClient().closeWindow(xcb_window_t(m_windows.trainer->winId()));
     });
 
     QVERIFY(!m_timedOut);
@@ -287,7 +275,7 @@ void WindowSetTest::outerGeometryIsTheLayouts()
     QFETCH(int, window);
     QFETCH(QRect, outer);
 
-    OutsideClient desktop;
+    XClient desktop;
     desktop.watchDesktop();
     QVERIFY(showTrainer(m_windows.trainer));
     Form *form = windowNumber(m_windows, window);
@@ -317,7 +305,7 @@ void WindowSetTest::othersShowInFrontAndCloseToHidden()
     QVERIFY(showTrainer(m_windows.trainer));
     const QPointer<Form> form = windowNumber(m_windows, window);
     Button *button = window == 2 ? m_windows.trainer->aboutButton : m_windows.trainer->helpButton;
-    OutsideClient desktop;
+    XClient desktop;
     const auto stackedAboveTrainer = [&] {
         const std::vector<uint32_t> stack = desktop.cardinals(desktop.root(), "_NET_CLIENT_LIST_STACKING");
         const auto above = std::find(stack.begin(), stack.end(), uint32_t(form->winId()));
@@ -361,7 +349,7 @@ void WindowSetTest::othersShowInFrontAndCloseToHidden()
 void WindowSetTest::othersStayOffTheTaskbar()
 {
     QVERIFY(showTrainer(m_windows.trainer));
-    OutsideClient desktop;
+    XClient desktop;
     const auto offTaskbar = [&](QWidget *form) {
         return desktop.atomNames(xcb_window_t(form->winId()), "_NET_WM_STATE").contains("_NET_WM_STATE_SKIP_TASKBAR");
     };
@@ -384,7 +372,7 @@ void WindowSetTest::minimisingTheTrainerTakesTheOthersAlong()
     QVERIFY(showTrainer(m_windows.trainer));
     QTest::mouseClick(m_windows.trainer->aboutButton, Qt::LeftButton);
     QVERIFY(QTest::qWaitForWindowExposed(m_windows.about));
-    OutsideClient desktop;
+    XClient desktop;
 
     desktop.minimise(xcb_window_t(m_windows.trainer->winId()));
     QTRY_VERIFY(m_windows.trainer->isMinimized());

@@ -2,23 +2,28 @@
 // SPDX-License-Identifier: MIT
 
 // The program without its X server: started with no display at all, or with
-// one that no server answers, it says so and exits with 1; started on a
+// one that no server answers, it says so and exits with 1, unless Qt's
+// -platform argument names a platform that needs none; started on a
 // private Xvfb that goes away, idle or in the middle of the exercise, it must
 // end within a few seconds, say why on standard error and not hang, however
 // the server ends.
 
-#include "guitest.h"
+#include "tests/support/displaychecks.h"
+#include "tests/support/eventloop.h"
+#include "tests/support/xclient.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
 
 #include <xcb/xcb.h>
 
 #include <csignal>
 
-using namespace guitest;
+using namespace testsupport;
 
 namespace {
 
@@ -55,29 +60,13 @@ private:
 
 // The window that the program with process id `pid` shows on the screen, or
 // none. With no window manager its windows are children of the root.
-xcb_window_t shownWindow(xcb_connection_t *connection, uint32_t pid)
+xcb_window_t shownWindow(XClient &server, pid_t pid)
 {
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, 11, "_NET_WM_PID"), nullptr);
-    xcb_query_tree_reply_t *tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr);
-    xcb_window_t found = XCB_WINDOW_NONE;
-    if (atom && tree) {
-        const xcb_window_t *children = xcb_query_tree_children(tree);
-        for (int i = 0; i < xcb_query_tree_children_length(tree) && !found; ++i) {
-            xcb_get_property_reply_t *owner =
-                xcb_get_property_reply(connection, xcb_get_property(connection, 0, children[i], atom->atom, XCB_ATOM_CARDINAL, 0, 1), nullptr);
-            xcb_get_window_attributes_reply_t *attributes =
-                xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, children[i]), nullptr);
-            if (owner && attributes && xcb_get_property_value_length(owner) == 4 && *static_cast<const uint32_t *>(xcb_get_property_value(owner)) == pid
-                && attributes->map_state == XCB_MAP_STATE_VIEWABLE)
-                found = children[i];
-            free(owner);
-            free(attributes);
-        }
+    for (const xcb_window_t window : server.children(server.root())) {
+        if (server.processOf(window) == pid && server.isViewable(window))
+            return window;
     }
-    free(atom);
-    free(tree);
-    return found;
+    return XCB_WINDOW_NONE;
 }
 
 } // namespace
@@ -88,9 +77,27 @@ class XServerLossTest : public QObject {
 private slots:
     void programWithoutAServerSaysSo_data();
     void programWithoutAServerSaysSo();
+    void programTakesThePlatformArgument_data();
+    void programTakesThePlatformArgument();
     void programEndsWhenTheServerGoes_data();
     void programEndsWhenTheServerGoes();
+
+private:
+    // The environment of a program without a display: no X server, no
+    // compositor, and a runtime directory without a Wayland socket.
+    QProcessEnvironment environmentWithoutDisplay() const;
+
+    QTemporaryDir m_emptyRuntimeDirectory;
 };
+
+QProcessEnvironment XServerLossTest::environmentWithoutDisplay() const
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE"})
+        environment.remove(QString::fromLatin1(name));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_emptyRuntimeDirectory.path());
+    return environment;
+}
 
 void XServerLossTest::programWithoutAServerSaysSo_data()
 {
@@ -107,6 +114,8 @@ void XServerLossTest::programWithoutAServerSaysSo_data()
     QTest::newRow("DISPLAY unset") << QString() << QString() << notSet;
     QTest::newRow("DISPLAY unset, X11 asked for") << QString() << QStringLiteral("xcb") << notSet;
     QTest::newRow("DISPLAY without a server") << QStringLiteral(":%1").arg(unused) << QString() << noAnswer;
+    QTest::newRow("Wayland asked for, no compositor") << QString() << QStringLiteral("wayland")
+                                                      << QStringLiteral("(no Wayland compositor at %1/wayland-0)").arg(m_emptyRuntimeDirectory.path());
 }
 
 void XServerLossTest::programWithoutAServerSaysSo()
@@ -115,9 +124,7 @@ void XServerLossTest::programWithoutAServerSaysSo()
     QFETCH(QString, platform);
     QFETCH(QString, reason);
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"DISPLAY", "QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE"})
-        environment.remove(QString::fromLatin1(name));
+    QProcessEnvironment environment = environmentWithoutDisplay();
     if (!display.isEmpty())
         environment.insert(QStringLiteral("DISPLAY"), display);
     if (!platform.isEmpty())
@@ -132,6 +139,39 @@ void XServerLossTest::programWithoutAServerSaysSo()
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 1);
     QCOMPARE(message, QStringLiteral("mayatnitsa: no graphical display is available %1. Start it from a desktop session, or set DISPLAY to a running X server.").arg(reason));
+}
+
+void XServerLossTest::programTakesThePlatformArgument_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("platform"); // QT_QPA_PLATFORM
+
+    QTest::newRow("-platform offscreen") << QStringList{"-platform", "offscreen"} << QString();
+    QTest::newRow("--platform offscreen") << QStringList{"--platform", "offscreen"} << QString();
+    QTest::newRow("-platform over QT_QPA_PLATFORM") << QStringList{"-platform", "offscreen"} << QStringLiteral("xcb");
+}
+
+void XServerLossTest::programTakesThePlatformArgument()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, platform);
+
+    QProcessEnvironment environment = environmentWithoutDisplay();
+    if (!platform.isEmpty())
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(MAYATNITSA_PROGRAM), arguments);
+    QVERIFY(program.waitForStarted());
+    const auto stopProgram = qScopeGuard([&] {
+        program.kill();
+        program.waitForFinished();
+    });
+
+    // Refused, it would say so and end at once, before Qt starts; on the
+    // offscreen platform it runs until it is ended.
+    QVERIFY2(!program.waitForFinished(3000), program.readAllStandardError().constData());
+    QVERIFY2(!program.readAllStandardError().contains("no graphical display"), "the program refused the platform it was given");
 }
 
 void XServerLossTest::programEndsWhenTheServerGoes_data()
@@ -165,18 +205,14 @@ void XServerLossTest::programEndsWhenTheServerGoes()
         program.waitForFinished();
     });
 
-    xcb_connection_t *connection = xcb_connect(qPrintable(server.display()), nullptr);
-    const auto disconnect = qScopeGuard([connection] { xcb_disconnect(connection); });
-    QVERIFY(xcb_connection_has_error(connection) == 0);
+    XClient desktop(qPrintable(server.display()));
+    QVERIFY(desktop.isConnected());
     xcb_window_t window = XCB_WINDOW_NONE;
-    QTRY_VERIFY_WITH_TIMEOUT((window = shownWindow(connection, uint32_t(program.processId()))) != XCB_WINDOW_NONE, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT((window = shownWindow(desktop, pid_t(program.processId()))) != XCB_WINDOW_NONE, 10000);
 
     if (running) {
         // The focus starts on "Старт"; Space presses it. Once the first tick
         // has come the screen shows a green display.
-        qputenv("DISPLAY", server.display().toLatin1());
-        OutsideClient desktop;
-        QVERIFY(desktop.isConnected());
         desktop.pressKey(window, ' ');
         QTRY_VERIFY_WITH_TIMEOUT(countPixels(desktop.grab(QRect(0, 0, 800, 600)), QRect(0, 0, 800, 600), isDisplayGreen) > 0, 5000);
     }

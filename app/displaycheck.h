@@ -1,0 +1,39 @@
+// SPDX-FileCopyrightText: 2026 Mayatnitsa project team
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+// Qt ends the program with a terse message when the platform it picks finds
+// no display. The program tells before the application object exists
+// whether Qt will find one, and says plainly what is missing if not.
+
+// What the check reads of the world, so that a test can give it its own.
+struct DisplaySurroundings {
+    // An environment variable's value, empty when it is unset.
+    std::function<QByteArray(const char *name)> environment;
+    // Whether the X server that DISPLAY names accepts a connection.
+    std::function<bool()> xServerAnswers;
+    // Whether a file (a compositor's socket) exists at the path.
+    std::function<bool(const QString &path)> fileExists;
+};
+
+// The platform plugins Qt will try, in turn, as QGuiApplication picks them:
+// the last "-platform NAME" (or "--platform NAME") argument, else the list
+// in QT_QPA_PLATFORM, else Wayland in a Wayland session and X11 otherwise.
+// Each name is given without its options ("xcb" of "xcb:foo=1").
+QList<QByteArray> platformsQtTries(const QList<QByteArray> &arguments, const DisplaySurroundings &surroundings);
+
+// The socket the Wayland client library connects to: WAYLAND_DISPLAY as a
+// path, or as a name in XDG_RUNTIME_DIR, where "wayland-0" is taken when it
+// is unset. Empty when neither gives a path.
+QString waylandSocketPath(const DisplaySurroundings &surroundings);
+
+// Empty when some platform Qt tries has a display, or is one that needs
+// none (offscreen, ...); otherwise the message that says what is missing.
+QString missingDisplayMessage(const QList<QByteArray> &arguments, const DisplaySurroundings &surroundings);

@@ -1,0 +1,124 @@
+// SPDX-FileCopyrightText: 2026 Mayatnitsa project team
+// SPDX-License-Identifier: MIT
+
+// The check the program makes before Qt starts: which platforms Qt will try,
+// taken from its -platform argument, QT_QPA_PLATFORM or the session, and
+// whether one of them has a display: an X server that answers, a Wayland
+// socket (WAYLAND_DISPLAY's or the default wayland-0), or a platform that
+// needs none.
+
+#include "app/displaycheck.h"
+
+#include <QTest>
+
+namespace {
+
+// The surroundings a row describes: variables as "NAME=value", whether the
+// X server answers, and the files that exist.
+DisplaySurroundings surroundingsOf(const QStringList &variables, bool xServerAnswers, const QStringList &files)
+{
+    return {
+        [variables](const char *name) {
+            for (const QString &variable : variables) {
+                if (variable.section(u'=', 0, 0) == QLatin1String(name))
+                    return variable.section(u'=', 1).toLocal8Bit();
+            }
+            return QByteArray();
+        },
+        [xServerAnswers] { return xServerAnswers; },
+        [files](const QString &path) { return files.contains(path); },
+    };
+}
+
+QList<QByteArray> argumentsOf(const QStringList &arguments)
+{
+    QList<QByteArray> result{"mayatnitsa"};
+    for (const QString &argument : arguments)
+        result.append(argument.toLocal8Bit());
+    return result;
+}
+
+} // namespace
+
+class DisplayCheckTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void decides_data();
+    void decides();
+};
+
+void DisplayCheckTest::decides_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("variables");
+    QTest::addColumn<bool>("xServerAnswers");
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("platforms"); // as Qt tries them, joined by ";"
+    QTest::addColumn<QString>("reason");    // empty: a display is there
+
+    const QString runtime = QStringLiteral("XDG_RUNTIME_DIR=/run/user/1000");
+    const QString defaultSocket = QStringLiteral("/run/user/1000/wayland-0");
+    const QStringList none;
+
+    QTest::newRow("X server answers") << none << QStringList{"DISPLAY=:0"} << true << none << "xcb" << "";
+    QTest::newRow("DISPLAY unset") << none << none << true << none << "xcb" << "DISPLAY is not set";
+    QTest::newRow("X server silent") << none << QStringList{"DISPLAY=:9"} << false << none << "xcb" << "the X server in DISPLAY does not answer";
+    QTest::newRow("X11 asked for, DISPLAY unset") << none << QStringList{"QT_QPA_PLATFORM=xcb"} << true << none << "xcb" << "DISPLAY is not set";
+    QTest::newRow("X11 plugin options") << none << QStringList{"QT_QPA_PLATFORM=xcb:nograb", "DISPLAY=:0"} << true << none << "xcb" << "";
+
+    // Qt's own argument overrides the environment; it needs its value as the
+    // next argument, and the last one given counts.
+    QTest::newRow("-platform offscreen") << QStringList{"-platform", "offscreen"} << none << false << none << "offscreen" << "";
+    QTest::newRow("--platform offscreen") << QStringList{"--platform", "offscreen"} << none << false << none << "offscreen" << "";
+    QTest::newRow("-platform over QT_QPA_PLATFORM") << QStringList{"-platform", "offscreen"} << QStringList{"QT_QPA_PLATFORM=xcb"} << false << none
+                                                    << "offscreen" << "";
+    QTest::newRow("last -platform counts") << QStringList{"-platform", "offscreen", "-platform", "xcb"} << none << false << none << "xcb"
+                                           << "DISPLAY is not set";
+    QTest::newRow("-platform without a value") << QStringList{"-platform"} << QStringList{"DISPLAY=:0"} << true << none << "xcb" << "";
+    QTest::newRow("-platform xcb") << QStringList{"-platform", "xcb"} << QStringList{"WAYLAND_DISPLAY=wayland-1", runtime} << false << none << "xcb"
+                                   << "DISPLAY is not set";
+
+    // Wayland: the socket WAYLAND_DISPLAY names, or wayland-0 without it.
+    QTest::newRow("Wayland session") << none << QStringList{"WAYLAND_DISPLAY=wayland-1", runtime} << false << QStringList{"/run/user/1000/wayland-1"}
+                                     << "wayland" << "";
+    QTest::newRow("Wayland socket gone") << none << QStringList{"WAYLAND_DISPLAY=wayland-1", runtime} << false << none << "wayland"
+                                         << "no Wayland compositor at /run/user/1000/wayland-1";
+    QTest::newRow("WAYLAND_DISPLAY as a path") << none << QStringList{"WAYLAND_DISPLAY=/tmp/compositor"} << false << QStringList{"/tmp/compositor"}
+                                               << "wayland" << "";
+    QTest::newRow("Wayland session type, default socket") << none << QStringList{"XDG_SESSION_TYPE=wayland", runtime} << false
+                                                          << QStringList{defaultSocket} << "wayland" << "";
+    QTest::newRow("Wayland asked for, default socket") << none << QStringList{"QT_QPA_PLATFORM=wayland", runtime} << false << QStringList{defaultSocket}
+                                                       << "wayland" << "";
+    QTest::newRow("-platform wayland, default socket") << QStringList{"-platform", "wayland"} << QStringList{runtime} << false << QStringList{defaultSocket}
+                                                       << "wayland" << "";
+    QTest::newRow("Wayland asked for, no runtime directory") << none << QStringList{"QT_QPA_PLATFORM=wayland"} << false << none << "wayland"
+                                                             << "XDG_RUNTIME_DIR is not set";
+    QTest::newRow("default socket, X11 session") << none << QStringList{runtime} << false << QStringList{defaultSocket} << "xcb" << "DISPLAY is not set";
+
+    // A list is tried in turn, and one platform with a display is enough.
+    QTest::newRow("Wayland, then X11") << none << QStringList{"QT_QPA_PLATFORM=wayland;xcb", "DISPLAY=:0", runtime} << true << none << "wayland;xcb" << "";
+    QTest::newRow("neither in the list") << none << QStringList{"QT_QPA_PLATFORM=wayland;xcb", runtime} << true << none << "wayland;xcb"
+                                         << "no Wayland compositor at /run/user/1000/wayland-0; DISPLAY is not set";
+}
+
+void DisplayCheckTest::decides()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, variables);
+    QFETCH(bool, xServerAnswers);
+    QFETCH(QStringList, files);
+    QFETCH(QString, platforms);
+    QFETCH(QString, reason);
+
+    const DisplaySurroundings surroundings = surroundingsOf(variables, xServerAnswers, files);
+    QCOMPARE(platformsQtTries(argumentsOf(arguments), surroundings).join(';'), platforms.toLatin1());
+    const QString expected = reason.isEmpty() ? QString()
+                                              : QStringLiteral("mayatnitsa: no graphical display is available (%1). Start it from a desktop session, or set "
+                                                               "DISPLAY to a running X server.")
+                                                    .arg(reason);
+    QCOMPARE(missingDisplayMessage(argumentsOf(arguments), surroundings), expected);
+}
+
+QTEST_GUILESS_MAIN(DisplayCheckTest)
+#include "display_check_test.moc"
