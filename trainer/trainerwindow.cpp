@@ -4,6 +4,7 @@
 #include "trainerwindow.h"
 
 #include "platform/button.h"
+#include "platform/idleinhibitor.h"
 #include "platform/label.h"
 #include "platform/layoutloader.h"
 #include "platform/limitedlineedit.h"
@@ -43,6 +44,7 @@ constexpr FormLayout trainerLayout{.caption = u"Маятница", .geometry = {
 } // namespace
 
 TrainerWindow::TrainerWindow()
+    : idleInhibitor(new IdleInhibitor(this))
 {
     LayoutLoader::apply(*this, trainerLayout,
                         {{"smallDisplay", smallDisplay}, {"phraseCaption", phraseCaption}, {"tempoCaptionTop", tempoCaptionTop}, {"tempoCaptionBottom", tempoCaptionBottom}, {"phraseLimitNote", phraseLimitNote}, {"largeDisplay", largeDisplay},
@@ -65,8 +67,10 @@ void TrainerWindow::startOrStop()
         cycleTimer->setInterval(tempoField->value());
         startStopButton->setText(QStringLiteral("Финиш"));
         cycleTimer->setEnabled(true);
+        idleInhibitor->acquire();
     } else {
         cycleTimer->setEnabled(false);
+        idleInhibitor->release();
         phraseField->setEnabled(true);
         tempoField->setEnabled(true);
         startStopButton->setText(QStringLiteral("Старт"));

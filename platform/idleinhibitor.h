@@ -1,0 +1,58 @@
+// SPDX-FileCopyrightText: 2026 Mayatnitsa project team
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include <QDBusConnection>
+#include <QDBusObjectPath>
+#include <QObject>
+
+#include <optional>
+
+class QDBusPendingCallWatcher;
+class QWidget;
+
+// Keeps the screen awake while a window's activity needs no input from the
+// user: between acquire() and release() the screen neither blanks nor locks
+// for idleness. Every route the desktop offers is taken, as any one of them
+// may be the one that decides:
+//
+// - the display server's own, through the Desktop (the X server's screen
+//   saver, a Wayland compositor's idle inhibition on the window's surface);
+// - the desktop session's, on the session bus: the XDG desktop portal's
+//   Inhibit call, or org.freedesktop.ScreenSaver's where no portal answers.
+//
+// The bus calls are asynchronous, so the window thread never waits for the
+// session: a release that comes before the answer lets go of what the answer
+// brings as soon as it arrives. Each route ends by itself when the program's
+// connection to the server or the bus closes, a crash included. The window
+// owns its inhibitor, and destroying the inhibitor releases it.
+class IdleInhibitor : public QObject {
+    Q_OBJECT
+
+public:
+    explicit IdleInhibitor(QWidget *window, const QDBusConnection &bus = QDBusConnection::sessionBus());
+    ~IdleInhibitor() override;
+
+    void acquire();
+    void release();
+
+private:
+    void askPortal();
+    void portalAnswered(QDBusPendingCallWatcher *call);
+    void askScreenSaver();
+    void screenSaverAnswered(QDBusPendingCallWatcher *call);
+    void closePortalRequest(const QDBusObjectPath &request);
+    void unInhibitScreenSaver(uint cookie);
+
+    QWidget *m_window;
+    QDBusConnection m_bus;
+    // Whether the screen should be kept awake now.
+    bool m_wanted = false;
+    // Whether a bus call is waiting for its answer.
+    bool m_asking = false;
+    // What the session holds for us: the portal's request object, or the
+    // screen saver's cookie.
+    std::optional<QDBusObjectPath> m_portalRequest;
+    std::optional<uint> m_screenSaverCookie;
+};
