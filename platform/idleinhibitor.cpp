@@ -68,16 +68,25 @@ void IdleInhibitor::release()
         return;
     m_wanted = false;
     Desktop::current().allowIdle();
-    if (m_portalRequest)
-        closePortalRequest(*std::exchange(m_portalRequest, std::nullopt));
+    // A portal request whose back-end has yet to inhibit is closed when it
+    // has, in portalResponded().
+    if (m_portalInhibited)
+        closePortalRequest();
     if (m_screenSaverCookie)
         unInhibitScreenSaver(*std::exchange(m_screenSaverCookie, std::nullopt));
 }
 
 void IdleInhibitor::askPortal()
 {
+    // The request's object is named after our connection and a token of
+    // ours, so that its Response signal is watched before the call can
+    // bring it about.
+    const QString token = QStringLiteral("mayatnitsa_idle_%1").arg(++m_requestCount);
+    const QString sender = m_bus.baseService().mid(1).replace(QLatin1Char('.'), QLatin1Char('_'));
+    watchPortalRequest(QDBusObjectPath(QStringLiteral("%1/request/%2/%3").arg(portalPath, sender, token)));
+
     QDBusMessage call = QDBusMessage::createMethodCall(portalService, portalPath, QStringLiteral("org.freedesktop.portal.Inhibit"), QStringLiteral("Inhibit"));
-    call << portalWindowId(m_window) << idleFlag << QVariantMap{{QStringLiteral("reason"), reason}};
+    call << portalWindowId(m_window) << idleFlag << QVariantMap{{QStringLiteral("reason"), reason}, {QStringLiteral("handle_token"), token}};
     m_asking = true;
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, &IdleInhibitor::portalAnswered);
@@ -91,14 +100,49 @@ void IdleInhibitor::portalAnswered(QDBusPendingCallWatcher *call)
     if (reply.isError()) {
         // No portal, or one whose desktop cannot inhibit: ask the screen
         // saver service instead.
+        forgetPortalRequest();
         if (m_wanted)
             askScreenSaver();
         return;
     }
-    if (m_wanted)
-        m_portalRequest = reply.value();
-    else
-        closePortalRequest(reply.value());
+    // Portals older than the request tokens name the object themselves.
+    if (m_portalRequest && reply.value() != *m_portalRequest) {
+        forgetPortalRequest();
+        watchPortalRequest(reply.value());
+    }
+}
+
+void IdleInhibitor::portalResponded(uint response, const QVariantMap &)
+{
+    if (!m_portalRequest)
+        return;
+    if (response != 0) {
+        // The back-end could not inhibit, and the request is over.
+        forgetPortalRequest();
+        if (m_wanted && !m_asking && !m_screenSaverCookie)
+            askScreenSaver();
+        return;
+    }
+    m_portalInhibited = true;
+    if (!m_wanted)
+        closePortalRequest();
+}
+
+void IdleInhibitor::watchPortalRequest(const QDBusObjectPath &request)
+{
+    m_portalRequest = request;
+    m_bus.connect(portalService, request.path(), QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"), this,
+                  SLOT(portalResponded(uint, QVariantMap)));
+}
+
+void IdleInhibitor::forgetPortalRequest()
+{
+    if (!m_portalRequest)
+        return;
+    m_bus.disconnect(portalService, m_portalRequest->path(), QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"), this,
+                     SLOT(portalResponded(uint, QVariantMap)));
+    m_portalRequest.reset();
+    m_portalInhibited = false;
 }
 
 void IdleInhibitor::askScreenSaver()
@@ -125,9 +169,10 @@ void IdleInhibitor::screenSaverAnswered(QDBusPendingCallWatcher *call)
         unInhibitScreenSaver(reply.value());
 }
 
-void IdleInhibitor::closePortalRequest(const QDBusObjectPath &request)
+void IdleInhibitor::closePortalRequest()
 {
-    m_bus.send(QDBusMessage::createMethodCall(portalService, request.path(), QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Close")));
+    m_bus.send(QDBusMessage::createMethodCall(portalService, m_portalRequest->path(), QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Close")));
+    forgetPortalRequest();
 }
 
 void IdleInhibitor::unInhibitScreenSaver(uint cookie)

@@ -6,6 +6,7 @@
 #include <QDBusConnection>
 #include <QDBusObjectPath>
 #include <QObject>
+#include <QVariantMap>
 
 #include <optional>
 
@@ -24,7 +25,11 @@ class QWidget;
 //
 // The bus calls are asynchronous, so the window thread never waits for the
 // session: a release that comes before the answer lets go of what the answer
-// brings as soon as it arrives. Each route ends by itself when the program's
+// brings as soon as it arrives. The portal answers twice, first with the
+// request object that stands for the inhibition and then, once its desktop
+// back-end has inhibited, with the request's Response signal; closing the
+// request before that signal could reach the back-end before its inhibition
+// and leave it in force, so a release waits for it. Each route ends by itself when the program's
 // connection to the server or the bus closes, a crash included. The window
 // owns its inhibitor, and destroying the inhibitor releases it.
 class IdleInhibitor : public QObject {
@@ -37,12 +42,18 @@ public:
     void acquire();
     void release();
 
+private slots:
+    // The portal's back-end has inhibited (response 0) or failed.
+    void portalResponded(uint response, const QVariantMap &results);
+
 private:
     void askPortal();
     void portalAnswered(QDBusPendingCallWatcher *call);
+    void watchPortalRequest(const QDBusObjectPath &request);
+    void forgetPortalRequest();
     void askScreenSaver();
     void screenSaverAnswered(QDBusPendingCallWatcher *call);
-    void closePortalRequest(const QDBusObjectPath &request);
+    void closePortalRequest();
     void unInhibitScreenSaver(uint cookie);
 
     QWidget *m_window;
@@ -51,8 +62,11 @@ private:
     bool m_wanted = false;
     // Whether a bus call is waiting for its answer.
     bool m_asking = false;
-    // What the session holds for us: the portal's request object, or the
-    // screen saver's cookie.
+    // What the session holds for us: the portal's request object, from the
+    // call on, and whether its back-end has inhibited; or the screen saver's
+    // cookie.
     std::optional<QDBusObjectPath> m_portalRequest;
+    bool m_portalInhibited = false;
     std::optional<uint> m_screenSaverCookie;
+    uint m_requestCount = 0;
 };
