@@ -27,6 +27,17 @@ const QString reason = QStringLiteral("Идёт упражнение");
 // The portal's flag for inhibiting the session's going idle.
 constexpr uint idleFlag = 8;
 
+// A token for the portal to name the next request object by. It must differ
+// from every earlier one on the connection, which all inhibitors of the
+// process share: the portal may keep a closed request's name for a while and
+// then names the new request itself, after the answer that the new name is
+// needed to watch.
+QString nextRequestToken()
+{
+    static uint requests = 0;
+    return QStringLiteral("mayatnitsa_idle_%1").arg(++requests);
+}
+
 // The window as the portal identifies windows of an X11 client; Wayland
 // windows are named only through an exported handle, which inhibiting needs
 // no more than it needs the window at all.
@@ -81,7 +92,7 @@ void IdleInhibitor::askPortal()
     // The request's object is named after our connection and a token of
     // ours, so that its Response signal is watched before the call can
     // bring it about.
-    const QString token = QStringLiteral("mayatnitsa_idle_%1").arg(++m_requestCount);
+    const QString token = nextRequestToken();
     const QString sender = m_bus.baseService().mid(1).replace(QLatin1Char('.'), QLatin1Char('_'));
     watchPortalRequest(QDBusObjectPath(QStringLiteral("%1/request/%2/%3").arg(portalPath, sender, token)));
 

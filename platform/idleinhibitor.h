@@ -68,5 +68,4 @@ private:
     std::optional<QDBusObjectPath> m_portalRequest;
     bool m_portalInhibited = false;
     std::optional<uint> m_screenSaverCookie;
-    uint m_requestCount = 0;
 };
