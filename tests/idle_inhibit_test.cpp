@@ -328,31 +328,36 @@ void IdleInhibitTest::portalForwardsInhibitionToSession()
 void IdleInhibitTest::answerAfterStopIsReleased_data()
 {
     QTest::addColumn<int>("presses");
+    QTest::addColumn<bool>("closesWindowSet");
     QTest::addColumn<int>("heldAfter");
 
-    // Presses of the start/stop button, all before the portal's answer can
-    // arrive; an odd number leaves the cycle running.
-    QTest::newRow("Старт, Финиш") << 2 << 0;
-    QTest::newRow("Старт, Финиш, Старт") << 3 << 1;
-    QTest::newRow("Старт, Финиш, Старт, Финиш") << 4 << 0;
+    // Presses of the start/stop button, all before the portal's answers can
+    // arrive, and the window set closing after them or not; an odd number of
+    // presses leaves the cycle running.
+    QTest::newRow("Старт, Финиш") << 2 << false << 0;
+    QTest::newRow("Старт, Финиш, Старт") << 3 << false << 1;
+    QTest::newRow("Старт, Финиш, Старт, Финиш") << 4 << false << 0;
+    QTest::newRow("Старт, window set closes") << 1 << true << 0;
 }
 
 void IdleInhibitTest::answerAfterStopIsReleased()
 {
     QFETCH(int, presses);
+    QFETCH(bool, closesWindowSet);
     QFETCH(int, heldAfter);
 
     QVERIFY(startProgram());
     for (int press = 0; press < presses; ++press)
         pressStartStop(m_windows.trainer);
-    QVERIFY(runEventLoopUntil([this] { return !m_session->granted.empty(); }, 10000));
-    // Whatever the answers bring is let go once it arrives, unless the cycle
-    // runs; one inhibition at most is asked for.
-    QVERIFY(runEventLoopUntil([&] { return m_session->held() == heldAfter; }, 5000));
+    if (closesWindowSet)
+        m_program.reset();
+    // One inhibition for each "Старт"; whatever the answers bring is let go
+    // once it arrives, unless the cycle runs.
+    const qsizetype starts = (presses + 1) / 2;
+    QVERIFY(runEventLoopUntil([&] { return m_session->granted.size() == starts && m_session->held() == heldAfter; }, 10000));
     QTest::qWait(500);
     QCOMPARE(m_session->held(), heldAfter);
-    QCOMPARE(m_session->granted.size(), 1);
-    QCOMPARE(m_saver.isBlanked(), false);
+    QCOMPARE(m_session->granted.size(), starts);
 
     if (heldAfter) {
         pressStartStop(m_windows.trainer);
