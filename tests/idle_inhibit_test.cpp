@@ -108,6 +108,8 @@ public:
 
     QList<Inhibition> granted;
     QList<uint> handedBack;
+    // Runs when a call to Inhibit comes, before its cookie goes out.
+    std::function<void()> onInhibit;
 
     // How many inhibitions are held now.
     qsizetype held() const
@@ -120,6 +122,8 @@ public slots:
     {
         const uint cookie = 100 + uint(granted.size());
         granted.append({message().service(), application, reason, cookie});
+        if (onInhibit)
+            onInhibit();
         return cookie;
     }
 
@@ -189,6 +193,7 @@ private slots:
     void portalForwardsInhibitionToSession();
     void answerAfterStopIsReleased_data();
     void answerAfterStopIsReleased();
+    void screenSaverServiceAskedWithoutPortal_data();
     void screenSaverServiceAskedWithoutPortal();
 
 private:
@@ -365,18 +370,41 @@ void IdleInhibitTest::answerAfterStopIsReleased()
     }
 }
 
+void IdleInhibitTest::screenSaverServiceAskedWithoutPortal_data()
+{
+    QTest::addColumn<bool>("releasedBeforeAnswer");
+
+    QTest::newRow("released while held") << false;
+    QTest::newRow("released before the cookie comes") << true;
+}
+
 void IdleInhibitTest::screenSaverServiceAskedWithoutPortal()
 {
+    QFETCH(bool, releasedBeforeAnswer);
+
     BareSessionBus bare;
     QVERIFY2(!bare.address().isEmpty(), "the bus daemon did not start");
     const QDBusConnection programBus = QDBusConnection::connectToBus(bare.address(), QStringLiteral("program"));
     QVERIFY(programBus.isConnected());
+    const auto disconnect = qScopeGuard([] {
+        QDBusConnection::disconnectFromBus(QStringLiteral("program"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("desktop-without-portal"));
+    });
     ScreenSaverService session(QDBusConnection::connectToBus(bare.address(), QStringLiteral("desktop-without-portal")));
     QVERIFY(session.isRegistered());
 
     QVERIFY(startProgram());
     IdleInhibitor inhibitor(m_windows.trainer, programBus);
+    if (releasedBeforeAnswer)
+        session.onInhibit = [&inhibitor] { inhibitor.release(); };
     inhibitor.acquire();
+    if (releasedBeforeAnswer) {
+        QVERIFY(runEventLoopUntil([&] { return session.granted.size() == 1 && session.held() == 0; }, 10000));
+        QTest::qWait(300);
+        QCOMPARE(session.granted.size(), 1);
+        QCOMPARE(session.held(), 0);
+        return;
+    }
     QVERIFY2(runEventLoopUntil([&] { return session.held() == 1; }, 10000), "the screen saver service was not asked");
     QCOMPARE(session.granted.front().caller, programBus.baseService());
     QCOMPARE(session.granted.front().application, QGuiApplication::applicationDisplayName());
@@ -387,8 +415,6 @@ void IdleInhibitTest::screenSaverServiceAskedWithoutPortal()
     inhibitor.release();
     QVERIFY2(runEventLoopUntil([&] { return session.held() == 0; }, 10000), "the cookie was not handed back");
     QVERIFY(runEventLoopUntil([this] { return m_saver.isBlanked(); }, severalTimeouts));
-    QDBusConnection::disconnectFromBus(QStringLiteral("program"));
-    QDBusConnection::disconnectFromBus(QStringLiteral("desktop-without-portal"));
 }
 
 QTEST_MAIN(IdleInhibitTest)
