@@ -39,3 +39,11 @@ std::optional<QMargins> Desktop::frameExtents(QWidget *)
 void Desktop::sync()
 {
 }
+
+void Desktop::inhibitIdle(QWidget *)
+{
+}
+
+void Desktop::allowIdle()
+{
+}

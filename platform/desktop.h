@@ -11,8 +11,9 @@ class QWidget;
 
 // What the program needs of the window system beyond what Qt offers on every
 // platform: keeping the secondary windows out of the task bar, the frame's
-// width before a window is first shown, and a repaint that has reached the
-// display server when the call returns.
+// width before a window is first shown, a repaint that has reached the
+// display server when the call returns, and a screen that stays awake while
+// the user exercises without touching mouse or keyboard.
 //
 // One desktop is chosen for the platform Qt runs on, the first time one is
 // asked for: X11Desktop on X11, WaylandDesktop on Wayland. On any other
@@ -41,4 +42,14 @@ public:
     // Returns once the display server has received everything the program
     // sent so far, the picture a repaint has just made among it.
     virtual void sync();
+
+    // Keeps the display server from blanking or locking the screen for
+    // idleness while `window` is shown, until allowIdle(). The server ends
+    // the inhibition by itself when the program's connection closes, a crash
+    // included. Calling it again before allowIdle() changes nothing.
+    virtual void inhibitIdle(QWidget *window);
+
+    // Lets the screen blank and lock for idleness again under the desktop's
+    // own rules.
+    virtual void allowIdle();
 };

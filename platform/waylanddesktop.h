@@ -6,10 +6,12 @@
 #include "desktop.h"
 
 struct wl_display;
+struct zwp_idle_inhibitor_v1;
 
 // The desktop of a Wayland compositor. Wayland has no hint that keeps a
 // window out of the task bar and tells no client its frame before the
-// window is shown, so only the synchronous repaint applies.
+// window is shown, so only the synchronous repaint and the idle inhibition
+// apply.
 class WaylandDesktop : public Desktop {
 public:
     WaylandDesktop();
@@ -23,6 +25,14 @@ public:
     // screen; no client can make it present sooner.
     void sync() override;
 
+    // Asks the compositor, through its idle-inhibit extension, not to blank
+    // or lock the screen while the window's surface is visible. Compositors
+    // without the extension are left to their own rules. Destroying the
+    // inhibitor, or the connection, ends it.
+    void inhibitIdle(QWidget *window) override;
+    void allowIdle() override;
+
 private:
     wl_display *m_display;
+    zwp_idle_inhibitor_v1 *m_idleInhibitor = nullptr;
 };

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QWidget>
 
+#include <xcb/screensaver.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -24,6 +25,14 @@ xcb_connection_t *qtConnection()
     if (auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
         return x11->connection();
     return nullptr;
+}
+
+// Whether the server has the screen-saver extension; without it, the server
+// has no saver of its own to suspend.
+bool hasScreenSaverExtension(xcb_connection_t *c)
+{
+    const xcb_query_extension_reply_t *extension = xcb_get_extension_data(c, &xcb_screensaver_id);
+    return extension && extension->present;
 }
 
 } // namespace
@@ -119,6 +128,25 @@ std::optional<QMargins> X11Desktop::frameExtents(QWidget *window)
 void X11Desktop::sync()
 {
     free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+}
+
+void X11Desktop::inhibitIdle(QWidget *)
+{
+    // The server counts a client's suspensions, so only the first one is sent.
+    if (m_idleInhibited || !hasScreenSaverExtension(m_connection))
+        return;
+    xcb_screensaver_suspend(m_connection, 1);
+    xcb_flush(m_connection);
+    m_idleInhibited = true;
+}
+
+void X11Desktop::allowIdle()
+{
+    if (!m_idleInhibited)
+        return;
+    xcb_screensaver_suspend(m_connection, 0);
+    xcb_flush(m_connection);
+    m_idleInhibited = false;
 }
 
 bool X11Desktop::displayReachable()

@@ -33,6 +33,13 @@ public:
     // what was just painted among them.
     void sync() override;
 
+    // Suspends the X server's screen saver and its power saving (DPMS) for
+    // as long as the program is connected, through the MIT-SCREEN-SAVER
+    // extension. The suspension belongs to the program's connection, so the
+    // server lifts it when the connection closes.
+    void inhibitIdle(QWidget *window) override;
+    void allowIdle() override;
+
     // The atom of `name` on connection `c`, or XCB_ATOM_NONE.
     static xcb_atom_t atom(xcb_connection_t *c, const char *name);
 
@@ -47,4 +54,5 @@ private:
     xcb_atom_t m_skipTaskbar;
     xcb_atom_t m_requestFrameExtents;
     xcb_atom_t m_frameExtents;
+    bool m_idleInhibited = false;
 };

@@ -4,6 +4,7 @@
 #include "trainerwindow.h"
 
 #include "platform/button.h"
+#include "platform/idleinhibitor.h"
 #include "platform/label.h"
 #include "platform/layoutloader.h"
 #include "platform/limitedlineedit.h"
@@ -55,6 +56,7 @@ constexpr FormLayout<TrainerWindow> trainerLayout{.caption = u"Маятница"
 } // namespace
 
 TrainerWindow::TrainerWindow()
+    : idleInhibitor(new IdleInhibitor(this))
 {
     LayoutLoader::apply(*this, trainerLayout);
 }
@@ -72,8 +74,10 @@ void TrainerWindow::startOrStop()
         cycleTimer->setInterval(tempoField->value());
         startStopButton->setText(QStringLiteral("Финиш"));
         cycleTimer->setEnabled(true);
+        idleInhibitor->acquire();
     } else {
         cycleTimer->setEnabled(false);
+        idleInhibitor->release();
         phraseField->setEnabled(true);
         tempoField->setEnabled(true);
         applyTempoRange();

@@ -6,6 +6,7 @@
 #include "platform/form.h"
 
 class Button;
+class IdleInhibitor;
 class Label;
 class LimitedLineEdit;
 class MotionPreference;
@@ -15,7 +16,9 @@ class Timer;
 // The trainer window, the program's main window. "Старт" copies the phrase
 // into the two displays and starts the cycle timer; each tick then shows the
 // small display for half the tempo, with the window thread blocked, and the
-// large one until the next tick. "Финиш" stops the cycle. The caption of the
+// large one until the next tick. "Финиш" stops the cycle. While the cycle
+// runs, the screen is kept from blanking or locking for idleness: the user
+// is exercising, not idle. The caption of the
 // start/stop button is the trainer's state: Idle while it reads "Старт",
 // Running otherwise.
 //
@@ -44,6 +47,9 @@ public:
     Button *helpButton = nullptr;
     Button *exitButton = nullptr;
     Timer *cycleTimer = nullptr;
+
+    // Keeps the screen awake while the exercise runs.
+    IdleInhibitor *const idleInhibitor;
 
     void startOrStop();
     void tick();
