@@ -190,10 +190,9 @@ void PackageTest::controlDataNamesTheDependencies_data()
                                << QStringList{QStringLiteral("libqt6widgets6 (>="), QStringLiteral("libqt6gui6 (>="), QStringLiteral("libjpeg62-turbo (>="),
                                               QStringLiteral("libxcb1"), QStringLiteral("libc6 (>=")};
     QTest::newRow("fonts") << QStringLiteral("Depends") << QStringList{QStringLiteral("fonts-liberation")};
-    // Built with Qt before 6.5 the program uses Qt API that is not kept
-    // stable between releases, so it needs the very Qt it was built with.
-    if (QT_VERSION < QT_VERSION_CHECK(6, 5, 0))
-        QTest::newRow("the Qt it was built with") << QStringLiteral("Depends") << QStringList{QStringLiteral("qt6-base-abi (= " QT_VERSION_STR ")")};
+    // The program uses Qt API that is not kept stable between releases, so
+    // it needs the very Qt it was built with.
+    QTest::newRow("the Qt it was built with") << QStringLiteral("Depends") << QStringList{QStringLiteral("qt6-base-abi (= " QT_VERSION_STR ")")};
     QTest::newRow("Qt's Russian texts") << QStringLiteral("Recommends") << QStringList{QStringLiteral("qt6-translations-l10n")};
     QTest::newRow("link opener") << QStringLiteral("Recommends") << QStringList{QStringLiteral("xdg-utils")};
     QTest::newRow("fonts of other scripts") << QStringLiteral("Recommends")
