@@ -13,15 +13,15 @@ set -eu
 
 program=$1
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/runtime-dir.sh"
 
 if [ -z "${ACCESSIBILITY_SESSION_INNER:-}" ]; then
-    runtime=$(mktemp -d)
-    chmod 0700 "$runtime"
+    runtime=$(make_runtime_dir)
     status=0
     # dbus-run-session stops the bus when the inner run ends; the
     # accessibility bus and registry it started go with their bus.
     XDG_RUNTIME_DIR=$runtime ACCESSIBILITY_SESSION_INNER=1 dbus-run-session -- "$0" "$@" || status=$?
-    rm -rf "$runtime"
+    remove_runtime_dir "$runtime"
     exit "$status"
 fi
 

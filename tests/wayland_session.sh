@@ -23,12 +23,13 @@ if [ "${1:-}" = --sway ]; then
     shift
 fi
 
-runtime=$(mktemp -d)
-chmod 0700 "$runtime"
+. "$(dirname "$0")/runtime-dir.sh"
+runtime=$(make_runtime_dir)
 cleanup() {
     [ -n "${compositor_pid:-}" ] && kill "$compositor_pid" 2>/dev/null || true
     wait 2>/dev/null || true
-    rm -rf "$runtime" ${sway_runtime:+"$sway_runtime"}
+    remove_runtime_dir "$runtime"
+    [ -z "${sway_runtime:-}" ] || rm -rf "$sway_runtime"
 }
 trap cleanup EXIT INT TERM
 

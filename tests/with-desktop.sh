@@ -6,15 +6,19 @@
 # manager and a private D-Bus session bus, as a user's desktop would run it,
 # and stops them afterwards. Without a session bus, Qt's D-Bus client would
 # try to start one through the X server at every start and fail.
+# The session has a runtime folder of its own, as a user's session has.
 # Usage: with-desktop.sh COMMAND [ARGUMENT...]
 set -eu
 
+. "$(dirname "$0")/runtime-dir.sh"
 workdir=$(mktemp -d)
+runtime=$(make_runtime_dir)
 cleanup() {
     [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null || true
     [ -n "${x_pid:-}" ] && kill "$x_pid" 2>/dev/null || true
     wait 2>/dev/null || true
     rm -rf "$workdir"
+    remove_runtime_dir "$runtime"
 }
 trap cleanup EXIT INT TERM
 
@@ -45,4 +49,6 @@ xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || { echo
 # chose a back-end (desktop_settings_session.sh does).
 export GSETTINGS_BACKEND="${GSETTINGS_BACKEND:-memory}"
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR QT_QPA_PLATFORMTHEME
+XDG_RUNTIME_DIR=$runtime
+export XDG_RUNTIME_DIR
 dbus-run-session -- "$@"
