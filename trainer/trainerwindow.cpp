@@ -63,7 +63,7 @@ TrainerWindow::TrainerWindow()
 
 void TrainerWindow::startOrStop()
 {
-    if (startStopButton->text() == QStringLiteral("Старт")) {
+    if (isIdle()) {
         phraseField->setEnabled(false);
         tempoField->setEnabled(false);
         smallDisplay->setText(phraseField->text());
@@ -103,6 +103,11 @@ void TrainerWindow::tick()
     repaintNow(displayArea());
 }
 
+bool TrainerWindow::isIdle() const
+{
+    return startStopButton->text() == QStringLiteral("Старт");
+}
+
 QRegion TrainerWindow::displayArea() const
 {
     QRegion area;
@@ -116,7 +121,7 @@ void TrainerWindow::followMotionPreference(const MotionPreference *preference)
     m_motionPreference = preference;
     applyTempoRange();
     connect(preference, &MotionPreference::reducedMotionAskedChanged, this, [this] {
-        if (startStopButton->text() == QStringLiteral("Старт"))
+        if (isIdle())
             applyTempoRange();
     });
 }

@@ -67,6 +67,8 @@ signals:
     void helpRequested();
 
 private:
+    // Whether the trainer is idle: its start/stop button reads "Старт".
+    bool isIdle() const;
     // Where the two displays lie in the window: all that a tick changes, and
     // all it repaints, besides what Qt has marked as changed itself (the
     // scroll bars a wide phrase brings and takes away).
