@@ -31,10 +31,10 @@ constexpr Control<AboutWindow> controls[] = {
     control<&AboutWindow::makerSecondWord>({.geometry = {328, 80, 76, 29}, .text = u"проекта ", .font = headingFont(red)}),
     control<&AboutWindow::makerThirdWord>({.geometry = {352, 112, 131, 29}, .text = u"Маятница", .font = headingFont(red)}),
     control<&AboutWindow::siteCaption>({.geometry = {304, 144, 38, 20}, .text = u"Сайт", .font = textFont(white)}),
-    control<&AboutWindow::siteLink>({.geometry = {312, 168, 148, 20}, .text = u"mtn.example.org", .font = textFont(blue, true), .url = "http://mtn.example.org"},
+    control<&AboutWindow::siteLink>({.geometry = {312, 168, 148, 20}, .text = u"mtn.example.org", .font = textFont(blue, true), .url = "http://mtn.example.org", .tabOrder = 1},
                                     &AboutWindow::openSite),
     control<&AboutWindow::mailCaption>({.geometry = {304, 200, 48, 20}, .text = u"Почта", .font = textFont(white)}),
-    control<&AboutWindow::mailLink>({.geometry = {320, 224, 132, 20}, .text = u"we@mtn.example.org", .font = textFont(blue, true), .url = "mailto:we@mtn.example.org"},
+    control<&AboutWindow::mailLink>({.geometry = {320, 224, 132, 20}, .text = u"we@mtn.example.org", .font = textFont(blue, true), .url = "mailto:we@mtn.example.org", .tabOrder = 2},
                                     &AboutWindow::writeMail),
     control<&AboutWindow::placeAndYear>({.geometry = {304, 264, 175, 20}, .text = u"Москва, 2026", .font = textFont(aqua)}),
     control<&AboutWindow::okButton>({.geometry = {96, 272, 105, 25}, .text = u"ОК", .tabOrder = 0}, &AboutWindow::hideWindow),
@@ -47,6 +47,9 @@ constexpr FormLayout<AboutWindow> aboutLayout{.caption = u"Маятница", .g
 AboutWindow::AboutWindow()
 {
     LayoutLoader::apply(*this, aboutLayout);
+    // The caption is the program's, as on every window; a listener tells
+    // the windows apart by their accessible names.
+    setAccessibleName(QStringLiteral("О программе"));
 }
 
 void AboutWindow::hideWindow()

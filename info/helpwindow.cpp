@@ -67,6 +67,11 @@ constexpr FormLayout<HelpWindow> helpLayout{.caption = u"Маятница", .geo
 HelpWindow::HelpWindow()
 {
     LayoutLoader::apply(*this, helpLayout);
+    // The caption is the program's, as on every window; a listener tells
+    // the windows apart by their accessible names. The text box has no
+    // label beside it to name it.
+    setAccessibleName(QStringLiteral("Справка"));
+    helpText->setAccessibleName(QStringLiteral("Текст справки"));
 }
 
 void HelpWindow::hideWindow()

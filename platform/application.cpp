@@ -3,6 +3,7 @@
 
 #include "application.h"
 
+#include "accessibilityupdates.h"
 #include "applicationtitle.h"
 #include "errormessage.h"
 #include "labelaccessible.h"
@@ -27,6 +28,7 @@ Application::Application()
     QApplication::setQuitOnLastWindowClosed(false);
     // Labels are our own widgets; tell assistive technology what they are.
     LabelAccessible::install();
+    AccessibilityUpdates::install();
     QCoreApplication::setApplicationName(m_title);
     // The desktop entry's name, which Wayland takes as the app id.
     QGuiApplication::setDesktopFileName(QStringLiteral(MAYATNITSA_APP_ID));

@@ -4,16 +4,25 @@
 #include "labelaccessible.h"
 
 #include "acceleratortext.h"
+#include "editfieldaccessible.h"
 #include "label.h"
 #include "linklabel.h"
+#include "spinedit.h"
+#include "spineditaccessible.h"
 
 namespace {
 
-// Qt's own interfaces serve our controls that are Qt widgets. It does not
-// know our labels, and it would take our windows, plain widgets, for panels
-// inside some other window.
+// Qt's own interfaces serve our buttons and text boxes. It does not know
+// our labels, it would take our windows, plain widgets, for panels inside
+// some other window, and its line edit's text loses its last character to a
+// screen reader (see EditFieldAccessible). Qt asks for the most derived
+// class first, so a spin edit is found before the edit field it is.
 QAccessibleInterface *createInterface(const QString &className, QObject *object)
 {
+    if (className == QLatin1String("SpinEdit"))
+        return new SpinEditAccessible(static_cast<SpinEdit *>(object));
+    if (className == QLatin1String("EditField"))
+        return new EditFieldAccessible(static_cast<EditField *>(object));
     if (className == QLatin1String("Label") || className == QLatin1String("LinkLabel"))
         return new LabelAccessible(static_cast<Label *>(object));
     if (className == QLatin1String("Form"))
@@ -48,6 +57,11 @@ void LabelAccessible::labelField(QWidget *field, const QList<Label *> &labels)
             interface->m_labelled.append(field);
     }
     field->setAccessibleName(texts.join(u' '));
+}
+
+void LabelAccessible::describeField(QWidget *field, const Label *label)
+{
+    field->setAccessibleDescription(shownText(label).trimmed());
 }
 
 Label *LabelAccessible::label() const

@@ -18,13 +18,16 @@ class LabelAccessible : public QAccessibleWidget {
 public:
     explicit LabelAccessible(Label *label);
 
-    // Makes Qt use this interface for every Label, and show every Form as a
-    // window; safe to call repeatedly.
+    // Makes Qt use this interface for every Label, our own for every edit
+    // field, and show every Form as a window; safe to call repeatedly.
     static void install();
 
     // Names `field` by the labels beside it, their shown texts joined by a
     // blank, and tells each label's interface which field it names.
     static void labelField(QWidget *field, const QList<Label *> &labels);
+    // Describes `field` by the shown text of a label beside it, such as a
+    // note of its limit, which screen readers speak after its name and value.
+    static void describeField(QWidget *field, const Label *label);
 
     QString text(QAccessible::Text t) const override;
     QAccessible::State state() const override;

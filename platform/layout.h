@@ -106,6 +106,7 @@ struct LinkProperties {
     Required<std::string_view> url;    // what a click opens
     bool visible = true;
     bool enabled = true;
+    Required<int> tabOrder;
 };
 
 struct ButtonProperties {

@@ -136,7 +136,7 @@ Label *LayoutLoader::create(std::string_view name, const LabelProperties &proper
 
 LinkLabel *LayoutLoader::create(std::string_view name, const LinkProperties &properties)
 {
-    auto *link = place<LinkLabel>(name, properties);
+    auto *link = place<LinkLabel>(name, properties, properties.tabOrder.value);
     setLabelProperties(link, properties);
     link->setUrl(toQString(properties.url.value));
     return link;

@@ -5,6 +5,7 @@
 
 #include "integertext.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLocale>
@@ -22,6 +23,16 @@ SpinEdit::SpinEdit(QWidget *parent)
     , m_down(addArrow(Qt::DownArrow, -1))
 {
     setTextMargins(0, 0, ArrowWidth, 0);
+    // Every change of the value, by arrow, key, typing or paste, is a
+    // change of the text.
+    connect(this, &QLineEdit::textChanged, this, &SpinEdit::tellValueChanged);
+}
+
+void SpinEdit::tellValueChanged()
+{
+    // A screen reader speaks a spin button's new value when told it changed.
+    QAccessibleValueChangeEvent changed(this, value());
+    QAccessible::updateAccessibility(&changed);
 }
 
 QToolButton *SpinEdit::addArrow(Qt::ArrowType direction, int steps)

@@ -12,8 +12,10 @@ class QToolButton;
 // and the Up and Down keys step the value and write it back clamped to the
 // range. Typing, by key or input method, is limited to characters that can
 // make up a number, while pasted or dropped text goes in unfiltered; the focus
-// leaving the field pulls an out-of-range number to the nearer bound. The
-// range is told to assistive technology as the field's description.
+// leaving the field pulls an out-of-range number to the nearer bound. To
+// assistive technology it is a spin button: every change of its text tells
+// its new value, and the range is also the field's description, which
+// screen readers speak with it.
 class SpinEdit : public EditField {
     Q_OBJECT
 
@@ -22,6 +24,9 @@ public:
 
     void setRange(int minimum, int maximum);
     void setSingleStep(int step) { m_step = step; }
+    int minimum() const { return m_minimum; }
+    int maximum() const { return m_maximum; }
+    int singleStep() const { return m_step; }
     // What assistive technology calls the up and the down arrow.
     void setArrowNames(const QString &up, const QString &down);
 
@@ -48,6 +53,7 @@ private:
     QToolButton *addArrow(Qt::ArrowType direction, int steps);
     void stepBy(int steps);
     bool isNumberCharacter(const QString &character) const;
+    void tellValueChanged();
 
     int m_minimum = 0;
     int m_maximum = 100;

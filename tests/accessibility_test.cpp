@@ -43,7 +43,7 @@ struct LabelledForm : Form {
         const Control<LabelledForm> controls[] = {
             control<&LabelledForm::caption>({.geometry = {0, 0, 10, 10}, .text = labelText}),
             control<&LabelledForm::unit>({.geometry = {0, 10, 10, 10}, .text = u"(мс)"}),
-            control<&LabelledForm::link>({.geometry = {0, 20, 10, 10}, .text = u"a&&b.example", .url = "http://a&b.example"}),
+            control<&LabelledForm::link>({.geometry = {0, 20, 10, 10}, .text = u"a&&b.example", .url = "http://a&b.example", .tabOrder = 1}),
             control<&LabelledForm::field>({.geometry = {0, 40, 10, 10}, .tabOrder = 0}, labels),
         };
         LayoutLoader::apply(*this, FormLayout<LabelledForm>{.caption = u"", .geometry = {0, 0, 100, 100}, .controls = controls});

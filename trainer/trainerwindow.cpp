@@ -6,6 +6,7 @@
 #include "platform/button.h"
 #include "platform/idleinhibitor.h"
 #include "platform/label.h"
+#include "platform/labelaccessible.h"
 #include "platform/layoutloader.h"
 #include "platform/limitedlineedit.h"
 #include "platform/motionpreference.h"
@@ -59,6 +60,7 @@ TrainerWindow::TrainerWindow()
     : idleInhibitor(new IdleInhibitor(this))
 {
     LayoutLoader::apply(*this, trainerLayout);
+    LabelAccessible::describeField(phraseField, phraseLimitNote);
 }
 
 void TrainerWindow::startOrStop()
