@@ -48,8 +48,11 @@ def find_application(pid):
     return next((app for app in children(desktop) if app.get_process_id() == pid), None)
 
 
-def windows(application):
-    return [window for window in children(application) if window.name == TITLE and window.getRoleName() == "frame"]
+def windows(application, name):
+    """The application's windows that assistive technology calls `name`:
+    the trainer by the caption all windows share, the about and help windows
+    by names of their own."""
+    return [window for window in children(application) if window.name == name and window.getRoleName() == "frame"]
 
 
 def controls(window, role):
@@ -89,13 +92,26 @@ def check_trainer(trainer):
     expect_equal("trainer buttons", sorted(buttons), sorted(["Старт", "О программе", "Справка", "Выход", "Больше", "Меньше"]))
 
     # The fields are named by the labels beside them; the labels say which
-    # field they name.
+    # field they name. The phrase field is described by its limit; the
+    # tempo field is a spin button with a value, a range and a step.
     fields = dict(controls(trainer, "text"))
-    expect_equal("trainer fields", sorted(fields), sorted(["Фраза", "Время одного наклона (мс)"]))
-    phrase, tempo = fields["Фраза"], fields["Время одного наклона (мс)"]
+    expect_equal("trainer text fields", sorted(fields), ["Фраза"])
+    spins = dict(controls(trainer, "spin button"))
+    expect_equal("trainer spin buttons", sorted(spins), ["Время одного наклона (мс)"])
+    phrase, tempo = fields["Фраза"], spins["Время одного наклона (мс)"]
     expect_equal("phrase field text", phrase.queryText().getText(0, -1), "Ура спорту!")
+    expect_equal("phrase field description", phrase.description, "(до 10 символов)")
     expect_equal("tempo field text", tempo.queryText().getText(0, -1), "1000")
     expect_equal("tempo field range", tempo.description, "от 100 до 60000")
+    value = tempo.queryValue()
+    expect_equal("tempo field value, range and step", (value.currentValue, value.minimumValue, value.maximumValue, value.minimumIncrement),
+                 (1000.0, 100.0, 60000.0, 100.0))
+    # A text is one attribute run, so that a screen reader that reads the
+    # text by its runs reads all of it.
+    for name, field, length in (("phrase", phrase, 11), ("tempo", tempo, 4)):
+        for offset in range(length):
+            _, start, end = field.queryText().getAttributeRun(offset, False)
+            expect_equal(f"{name} field attribute run at {offset}", (start, end), (0, length))
 
     labels = controls(trainer, "label")
     expect_equal("trainer labels", [name for name, _ in labels],
@@ -115,6 +131,8 @@ def check_about(about):
     links = controls(about, "link")
     expect_equal("about links", [name for name, _ in links], ["mtn.example.org", "we@mtn.example.org"])
     for name, link in links:
+        if not has_state(link, pyatspi.STATE_FOCUSABLE):
+            fail(f"link {name!r} cannot take the focus")
         actions = link.queryAction()
         expect_equal(f"actions of link {name!r}", [actions.getName(i) for i in range(actions.nActions)], ["Press"])
     expect_equal("about labels", [name for name, _ in controls(about, "label")],
@@ -124,7 +142,7 @@ def check_about(about):
 
 def check_help(help_window):
     memos = controls(help_window, "text")
-    expect_equal("help text boxes", len(memos), 1)
+    expect_equal("help text boxes", [name for name, _ in memos], ["Текст справки"])
     memo = memos[0][1]
     if has_state(memo, pyatspi.STATE_EDITABLE) or not has_state(memo, pyatspi.STATE_READ_ONLY):
         fail("the help text box is not read-only")
@@ -136,14 +154,14 @@ def check_help(help_window):
 def main():
     pid = int(sys.argv[1])
     application = wait_for(lambda: find_application(pid), "the program on the accessibility bus")
-    trainer = wait_for(lambda: windows(application), "the trainer window")[0]
+    trainer = wait_for(lambda: windows(application, TITLE), "the trainer window")[0]
     buttons = check_trainer(trainer)
 
-    # The about and help windows join the tree when their buttons show them.
-    for button, check in (("О программе", check_about), ("Справка", check_help)):
-        known = windows(application)
+    # The about and help windows join the tree when their buttons show them,
+    # each under its own name.
+    for button, name, check in (("О программе", "О программе", check_about), ("Справка", "Справка", check_help)):
         press(buttons[button])
-        shown = wait_for(lambda: [w for w in windows(application) if w not in known], "the window of " + button)
+        shown = wait_for(lambda: [w for w in windows(application, name) if has_state(w, pyatspi.STATE_SHOWING)], "the window of " + button)
         check(shown[0])
 
     press(buttons["Выход"])

@@ -1,0 +1,70 @@
+#!/bin/sh
+# SPDX-FileCopyrightText: 2026 Mayatnitsa project team
+# SPDX-License-Identifier: MIT
+
+# Runs the Orca screen reader on the test desktop and lets orca_speech.py
+# drive the program by keyboard and check what Orca speaks. Orca gets
+# settings of its own, a Russian locale (built here if the machine has
+# none), speech-dispatcher with its dummy output module, which needs no
+# sound card, and a debug log that records every utterance as it is spoken.
+# Everything started here is stopped at the end. Needs the desktop and
+# session bus of with-desktop.sh.
+# Usage: orca_session.sh PROGRAM
+set -eu
+
+program=$1
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+cleanup() {
+    [ -n "${orca_pid:-}" ] && kill -9 "$orca_pid" 2>/dev/null || true
+    [ -n "${speech_pid:-}" ] && kill "$speech_pid" 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT INT TERM
+
+# Orca speaks the language of its locale.
+if locale -a 2>/dev/null | grep -qix 'ru_RU.utf-\{0,1\}8'; then
+    orca_locale_path=
+else
+    mkdir "$work/locale"
+    localedef -i ru_RU -f UTF-8 "$work/locale/ru_RU.UTF-8" >/dev/null 2>&1 || true
+    [ -d "$work/locale/ru_RU.UTF-8" ] || { echo "orca_session: cannot build the ru_RU.UTF-8 locale (package locales)" >&2; exit 1; }
+    orca_locale_path=$work/locale
+fi
+
+# The accessibility bus starts when first asked for.
+dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null
+
+mkdir -p "$work/speech" "$work/home" "$work/config" "$work/data/orca"
+cat >"$work/speech/speechd.conf" <<CONF
+AudioOutputMethod "libao"
+AddModule "dummy" "sd_dummy" ""
+DefaultModule dummy
+LogDir "$work/speech"
+CONF
+speech-dispatcher -s -t 0 -C "$work/speech" >"$work/speech/server.log" 2>&1 &
+speech_pid=$!
+for _ in $(seq 100); do
+    [ -S "$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock" ] && break
+    sleep 0.05
+done
+
+# Orca writes its log in blocks; this makes each utterance appear at once.
+cat >"$work/data/orca/orca-customizations.py" <<'PY'
+import orca.debug
+orca.debug.debugFile.reconfigure(line_buffering=True)
+PY
+env HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" \
+    ${orca_locale_path:+LOCPATH="$orca_locale_path"} LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8 LANGUAGE=ru \
+    orca --debug-file="$work/orca.log" --disable braille >"$work/orca.out" 2>&1 &
+orca_pid=$!
+
+# pyatspi's Orca and the checks run on Debian's own Python.
+status=0
+/usr/bin/python3 "$here/orca_speech.py" "$work/orca.log" "$program" || status=$?
+if [ "$status" -ne 0 ]; then
+    echo "orca_session: Orca's own output:" >&2
+    tail -n 20 "$work/orca.out" >&2
+fi
+exit "$status"

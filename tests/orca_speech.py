@@ -1,0 +1,140 @@
+#!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 Mayatnitsa project team
+# SPDX-License-Identifier: MIT
+
+"""Drives the program by keyboard, as a screen-reader user does, and checks
+what the Orca screen reader speaks at each step.
+
+Started by orca_session.sh with Orca's debug log and the program. It waits
+until Orca speaks, starts the program, and for each step presses its keys
+through the X server and waits for the step's utterances, in their order,
+among what Orca says after the keys: each is an utterance whole, so a value
+or text cut short does not pass. The last step ends the program with
+"Выход", which must end it with 0. Prints what Orca said at every step.
+"""
+
+import os
+import re
+import subprocess
+import sys
+import time
+
+UTTERANCE = re.compile(r"SPEECH OUTPUT: '(.*)'\s*(\{.*\})?$")
+# The program under the sanitizers, and Orca under load, take their time.
+STEP_TIMEOUT = 40
+
+BUTTON = " нажимаемая кнопка."
+
+# (what the user does, the keys, what Orca must say)
+STEPS = [
+    ("the trainer window opens", [], ["Маятница рамка.", "Старт" + BUTTON]),
+    ("Tab to О программе", ["Tab"], ["О программе" + BUTTON]),
+    ("Tab to the tempo field", ["Tab"], ["Время одного наклона (мс) 1000 кнопка вращения.", "от 100 до 60000."]),
+    ("Up", ["Up"], ["1100"]),
+    ("Up", ["Up"], ["1200"]),
+    ("Down", ["Down"], ["1100"]),
+    ("Down", ["Down"], ["1000"]),
+    ("Down", ["Down"], ["900"]),
+    ("Up", ["Up"], ["1000"]),
+    ("Tab to the phrase field", ["Tab"], ["Фраза текст.", "Ура спорту! выделен.", "(до 10 символов)"]),
+    ("Shift+Tab back to Старт", ["shift+Tab"] * 3, ["Старт" + BUTTON]),
+    ("Space on Старт", ["space"], ["Финиш"]),
+    ("Space on Финиш", ["space"], ["Старт"]),
+    ("Tab to Справка", ["Tab"] * 4, ["Справка" + BUTTON]),
+    ("Space on Справка", ["space"], ["Справка рамка.", "Текст справки только для чтения текст."]),
+    ("Tab to the help window's ОК", ["Tab"], ["ОК" + BUTTON]),
+    ("Space on ОК", ["space"], ["Справка" + BUTTON]),
+    ("Shift+Tab back to О программе", ["shift+Tab"] * 3, ["О программе" + BUTTON]),
+    ("Space on О программе", ["space"], ["О программе рамка.", "ОК" + BUTTON]),
+    ("Tab to the site link", ["Tab"], ["mtn.example.org ссылка."]),
+    ("Tab to the mail link", ["Tab"], ["we@mtn.example.org ссылка."]),
+    ("Tab back to ОК", ["Tab"], ["ОК" + BUTTON]),
+    ("Space on ОК", ["space"], ["О программе" + BUTTON]),
+    ("Tab to Выход", ["Tab"] * 4, ["Выход" + BUTTON]),
+]
+
+
+def fail(message):
+    print("orca_speech: " + message, file=sys.stderr)
+    sys.exit(1)
+
+
+class SpeechLog:
+    """Orca's utterances, read from its debug log as they come."""
+
+    def __init__(self, path):
+        self.path = path
+        self.utterances = []
+        self._read = 0
+        self._partial = ""
+
+    def poll(self):
+        try:
+            with open(self.path, encoding="utf-8", errors="replace") as log:
+                log.seek(self._read)
+                chunk = log.read()
+                self._read = log.tell()
+        except FileNotFoundError:
+            return
+        lines = (self._partial + chunk).split("\n")
+        self._partial = lines.pop()
+        for line in lines:
+            found = UTTERANCE.search(line)
+            if found:
+                self.utterances.append(found.group(1).strip())
+
+    def wait_for(self, expected, since, what):
+        """Waits until `expected` have all been said after utterance number
+        `since`, in that order; returns where the last one was said."""
+        deadline = time.monotonic() + STEP_TIMEOUT
+        while True:
+            self.poll()
+            position = since
+            for wanted in expected:
+                try:
+                    position = self.utterances.index(wanted, position) + 1
+                except ValueError:
+                    break
+            else:
+                return position
+            if time.monotonic() > deadline:
+                fail(f"{what}: Orca said {self.utterances[since:]!r}, not {expected!r} in this order")
+            time.sleep(0.05)
+
+
+def press(key):
+    subprocess.run(["xdotool", "key", "--clearmodifiers", key], check=True)
+
+
+def main():
+    log = SpeechLog(sys.argv[1])
+    program = sys.argv[2]
+
+    # Orca greets in its locale's language once it is ready.
+    log.wait_for(["Чтение с экрана включено."], 0, "Orca's start")
+
+    environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    process = subprocess.Popen([program], env=environment)
+    try:
+        heard = len(log.utterances)
+        for what, keys, expected in STEPS:
+            for key in keys:
+                press(key)
+            said = log.wait_for(expected, heard, what)
+            print(f"{what}: {' · '.join(log.utterances[heard:said])}")
+            heard = said
+        press("space")
+        try:
+            status = process.wait(timeout=STEP_TIMEOUT)
+        except subprocess.TimeoutExpired:
+            fail("the program did not end on Выход")
+        if status != 0:
+            fail(f"the program exited with {status}")
+    finally:
+        if process.poll() is None:
+            process.kill()
+            process.wait()
+
+
+if __name__ == "__main__":
+    main()
