@@ -2,8 +2,9 @@
 // SPDX-License-Identifier: MIT
 
 // The about window as the user meets it: the portrait and the labels where
-// the layout puts them, the two links and what they hand to the desktop, the
-// focus on "ОК" and the ways the window is hidden, and a picture box whose
+// the layout puts them, the two links and what they hand to the desktop, by
+// mouse and by keyboard, the focus on "ОК" and Tab on to the links, and the
+// ways the window is hidden, and a picture box whose
 // picture cannot be decoded.
 
 #include "tests/support/displaychecks.h"
@@ -128,13 +129,16 @@ private slots:
     void init();
     void cleanupTestCase();
 
-    void okHasTheFocus();
+    void tabReachesTheLinks();
+    void linkFocusMark();
     void portraitFromTopLeftClipped();
     void labels_data();
     void labels();
     void everythingFitsTheWindow();
     void links_data();
     void links();
+    void linksOpenByKeyboard_data();
+    void linksOpenByKeyboard();
     void linkOpensWhileTrainerRuns();
     void realOpenerStartsXdgOpen();
     void keysOnOk_data();
@@ -185,13 +189,37 @@ void AboutWindowTest::cleanupTestCase()
     m_app.reset();
 }
 
-void AboutWindowTest::okHasTheFocus()
+void AboutWindowTest::tabReachesTheLinks()
 {
-    QCOMPARE(QApplication::focusWidget(), m_windows.about->okButton);
-    // "ОК" is the only tab stop: Tab leaves the focus where it is, so the
-    // links cannot be reached from the keyboard.
-    QTest::keyClick(m_windows.about->windowHandle(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), m_windows.about->okButton);
+    // "ОК" has the focus first; Tab goes on to the site link, the mail link
+    // and round to "ОК" again, Shift+Tab the other way.
+    AboutWindow *about = m_windows.about;
+    QCOMPARE(QApplication::focusWidget(), about->okButton);
+    const QList<QWidget *> forward{about->siteLink, about->mailLink, about->okButton};
+    for (QWidget *next : forward) {
+        QTest::keyClick(about->windowHandle(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), next);
+    }
+    const QList<QWidget *> backward{about->mailLink, about->siteLink, about->okButton};
+    for (QWidget *previous : backward) {
+        QTest::keyClick(about->windowHandle(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), previous);
+    }
+    QVERIFY(m_opened.isEmpty());
+}
+
+void AboutWindowTest::linkFocusMark()
+{
+    // A link with the focus is framed by a focus mark on the screen; without
+    // it, it shows its text alone.
+    LinkLabel *link = m_windows.about->siteLink;
+    const QRect area(link->mapTo(m_windows.about, QPoint(0, 0)), link->size());
+    const QImage unfocused = screenshot().copy(area);
+    link->setFocus(Qt::TabFocusReason);
+    const QImage focused = screenshot().copy(area);
+    QVERIFY(focused != unfocused);
+    m_windows.about->okButton->setFocus(Qt::TabFocusReason);
+    QCOMPARE(screenshot().copy(area), unfocused);
 }
 
 void AboutWindowTest::portraitFromTopLeftClipped()
@@ -256,7 +284,8 @@ void AboutWindowTest::labels()
     QCOMPARE(label->text(), text);
     QCOMPARE(label->font().pixelSize(), pixelHeight);
     QCOMPARE(label->font().underline(), underlined);
-    QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+    // Tab reaches a link; a plain label never takes the focus.
+    QCOMPARE(label->focusPolicy(), qobject_cast<LinkLabel *>(label) ? Qt::TabFocus : Qt::NoFocus);
 
     // On the screen: the label's rectangle holds its text in its colour on
     // the window's face.
@@ -314,6 +343,42 @@ void AboutWindowTest::links()
     QCOMPARE(m_opened, opened);
     QCOMPARE(QApplication::focusWidget(), m_windows.about->okButton);
     QVERIFY(m_windows.about->isVisible());
+}
+
+void AboutWindowTest::linksOpenByKeyboard_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QStringList>("opened");
+
+    const QString web = QStringLiteral("http://mtn.example.org");
+    const QString mail = QStringLiteral("mailto:we@mtn.example.org");
+    QTest::newRow("web link, Enter") << "siteLink" << int(Qt::Key_Return) << int(Qt::NoModifier) << QStringList{web};
+    QTest::newRow("web link, Space") << "siteLink" << int(Qt::Key_Space) << int(Qt::NoModifier) << QStringList{web};
+    QTest::newRow("web link, keypad Enter") << "siteLink" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << QStringList{web};
+    QTest::newRow("web link, Ctrl+Enter") << "siteLink" << int(Qt::Key_Return) << int(Qt::ControlModifier) << QStringList();
+    QTest::newRow("web link, a letter") << "siteLink" << int(Qt::Key_A) << int(Qt::NoModifier) << QStringList();
+    QTest::newRow("mail link, Enter") << "mailLink" << int(Qt::Key_Return) << int(Qt::NoModifier) << QStringList{mail};
+    QTest::newRow("mail link, Space") << "mailLink" << int(Qt::Key_Space) << int(Qt::NoModifier) << QStringList{mail};
+}
+
+void AboutWindowTest::linksOpenByKeyboard()
+{
+    QFETCH(QString, name);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QStringList, opened);
+
+    auto *link = m_windows.about->findChild<LinkLabel *>(name);
+    QVERIFY(link);
+    link->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(m_windows.about->windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    // The key opens the link as a click does, once, and the window stays.
+    QCOMPARE(m_opened, opened);
+    QCOMPARE(QApplication::focusWidget(), link);
+    QVERIFY(m_windows.about->isVisible());
+    m_windows.about->okButton->setFocus(Qt::TabFocusReason);
 }
 
 void AboutWindowTest::linkOpensWhileTrainerRuns()

@@ -5,11 +5,17 @@
 // is static text and a link a link, named by the text they show, and a
 // display tells when its text changes; a field is named by the labels its
 // layout gives it (the compiler sees that they are labels, layout_loader_test
-// that the layout creates them).
+// that the layout creates them); a field's text reads as a line edit's does,
+// but as one attribute run, so that it is read whole; the tempo field is a
+// spin button that tells each new value; the windows have names of their own.
 // The whole program's tree, read over AT-SPI, is checked by
-// accessibility_tree.py.
+// accessibility_tree.py, and what Orca speaks by orca_speech.py.
 
+#include "info/aboutwindow.h"
+#include "info/helpwindow.h"
 #include "platform/application.h"
+#include "platform/memo.h"
+#include "platform/spinedit.h"
 #include "platform/form.h"
 #include "platform/label.h"
 #include "platform/layoutloader.h"
@@ -18,6 +24,7 @@
 #include "trainer/trainerwindow.h"
 
 #include <QAccessible>
+#include <QLineEdit>
 #include <QTest>
 #include <QtGui/private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
@@ -55,37 +62,47 @@ QAccessibleInterface *interfaceOf(QObject *object)
     return QAccessible::queryAccessibleInterface(object);
 }
 
-// The objects whose accessible name changed, in the order they told it, while
-// a NameChangeLog is alive. Qt passes such news on only while the platform
-// says assistive technology listens, as it does for the log's lifetime.
-class NameChangeLog {
+// The objects that told a change of one kind (a new name, a new value), in
+// the order they told it, with the value a value change carried, while an
+// AccessibleEventLog is alive. Qt passes such news on only while the
+// platform says assistive technology listens, as it does for the log's
+// lifetime.
+class AccessibleEventLog {
 public:
-    NameChangeLog()
+    explicit AccessibleEventLog(QAccessible::Event kind)
         : m_platform(QGuiApplicationPrivate::platformIntegration()->accessibility())
         , m_wasActive(m_platform->isActive())
     {
+        s_kind = kind;
         s_changed.clear();
+        s_values.clear();
         m_platform->setActive(true);
-        m_previous = QAccessible::installUpdateHandler(&NameChangeLog::record);
+        m_previous = QAccessible::installUpdateHandler(&AccessibleEventLog::record);
     }
-    ~NameChangeLog()
+    ~AccessibleEventLog()
     {
         QAccessible::installUpdateHandler(m_previous);
         m_platform->setActive(m_wasActive);
     }
-    NameChangeLog(const NameChangeLog &) = delete;
-    NameChangeLog &operator=(const NameChangeLog &) = delete;
+    AccessibleEventLog(const AccessibleEventLog &) = delete;
+    AccessibleEventLog &operator=(const AccessibleEventLog &) = delete;
 
     const QList<QObject *> &changed() const { return s_changed; }
+    const QVariantList &values() const { return s_values; }
 
 private:
     static void record(QAccessibleEvent *event)
     {
-        if (event->type() == QAccessible::NameChanged)
-            s_changed.append(event->object());
+        if (event->type() != s_kind)
+            return;
+        s_changed.append(event->object());
+        if (event->type() == QAccessible::ValueChanged)
+            s_values.append(static_cast<QAccessibleValueChangeEvent *>(event)->value());
     }
 
+    static inline QAccessible::Event s_kind;
     static inline QList<QObject *> s_changed;
+    static inline QVariantList s_values;
     QPlatformAccessibility *m_platform;
     bool m_wasActive;
     QAccessible::UpdateHandler m_previous;
@@ -104,6 +121,13 @@ private slots:
     void fieldNamedByItsLabels();
     void displaysTellTheirNewPhrase_data();
     void displaysTellTheirNewPhrase();
+    void fieldTextReadWhole_data();
+    void fieldTextReadWhole();
+    void tempoFieldIsASpinButton();
+    void tempoFieldTellsEachValue_data();
+    void tempoFieldTellsEachValue();
+    void phraseFieldDescribedByItsLimit();
+    void windowsNamedApart();
 
 private:
     std::unique_ptr<Application> m_app;
@@ -195,12 +219,141 @@ void AccessibilityTest::displaysTellTheirNewPhrase()
 
     // "Старт" copies the phrase into both displays, which must tell
     // assistive technology that their names changed.
-    const NameChangeLog log;
+    const AccessibleEventLog log(QAccessible::NameChanged);
     trainer.startOrStop();
     for (Label *display : {trainer.smallDisplay, trainer.largeDisplay}) {
         QCOMPARE(log.changed().count(display), 1);
         QCOMPARE(interfaceOf(display)->text(QAccessible::Name), name);
     }
+}
+
+void AccessibilityTest::fieldTextReadWhole_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("selectionStart");
+    QTest::addColumn<int>("selectionLength");
+    QTest::newRow("phrase, all selected") << QStringLiteral("Ура спорту!") << 0 << 11;
+    QTest::newRow("number, caret inside") << QStringLiteral("1000") << 2 << 0;
+    QTest::newRow("words, part selected") << QStringLiteral("раз два три") << 4 << 3;
+    QTest::newRow("surrogate pair last") << QStringLiteral("ab\U0001F600") << 1 << 2;
+    QTest::newRow("empty") << QString() << 0 << 0;
+}
+
+void AccessibilityTest::fieldTextReadWhole()
+{
+    QFETCH(QString, text);
+    QFETCH(int, selectionStart);
+    QFETCH(int, selectionLength);
+    // Both our fields against Qt's own line edit, in one window.
+    TrainerWindow trainer;
+    QLineEdit plain(&trainer);
+    for (QLineEdit *field : {static_cast<QLineEdit *>(trainer.phraseField), static_cast<QLineEdit *>(trainer.tempoField), &plain}) {
+        field->setText(text);
+        field->setSelection(selectionStart, selectionLength);
+    }
+    QAccessibleTextInterface *qt = interfaceOf(&plain)->textInterface();
+    for (QLineEdit *field : {static_cast<QLineEdit *>(trainer.phraseField), static_cast<QLineEdit *>(trainer.tempoField)}) {
+        QAccessibleTextInterface *ours = interfaceOf(field)->textInterface();
+        QVERIFY(ours);
+        const int length = int(text.size());
+        QCOMPARE(ours->characterCount(), length);
+        QCOMPARE(ours->text(0, length), text);
+        // Caret, selection and the text at each offset, by character and by
+        // word, as Qt's line edit reports them.
+        QCOMPARE(ours->cursorPosition(), qt->cursorPosition());
+        QCOMPARE(ours->selectionCount(), qt->selectionCount());
+        int ourStart = -1, ourEnd = -1, qtStart = -1, qtEnd = -1;
+        ours->selection(0, &ourStart, &ourEnd);
+        qt->selection(0, &qtStart, &qtEnd);
+        if (qt->selectionCount() > 0)
+            QCOMPARE(std::pair(ourStart, ourEnd), std::pair(qtStart, qtEnd));
+        for (int offset = 0; offset < length; ++offset) {
+            for (const QAccessible::TextBoundaryType boundary : {QAccessible::CharBoundary, QAccessible::WordBoundary}) {
+                int start = -1, end = -1;
+                qtStart = qtEnd = -1;
+                QCOMPARE(ours->textAtOffset(offset, boundary, &start, &end), qt->textAtOffset(offset, boundary, &qtStart, &qtEnd));
+                QCOMPARE(std::pair(start, end), std::pair(qtStart, qtEnd));
+            }
+            // The whole text is one run, whatever offset is asked for: a
+            // screen reader that joins the runs gets all of it.
+            int start = -1, end = -1;
+            QVERIFY(ours->attributes(offset, &start, &end).isEmpty());
+            QCOMPARE(std::pair(start, end), std::pair(0, length));
+        }
+    }
+}
+
+void AccessibilityTest::tempoFieldIsASpinButton()
+{
+    TrainerWindow trainer;
+    QAccessibleInterface *tempo = interfaceOf(trainer.tempoField);
+    QCOMPARE(tempo->role(), QAccessible::SpinBox);
+    QCOMPARE(tempo->text(QAccessible::Name), QStringLiteral("Время одного наклона (мс)"));
+    QCOMPARE(tempo->text(QAccessible::Description), QStringLiteral("от 100 до 60000"));
+    QVERIFY(tempo->state().editable);
+    QAccessibleValueInterface *value = tempo->valueInterface();
+    QVERIFY(value);
+    QCOMPARE(value->currentValue().toInt(), 1000);
+    QCOMPARE(value->minimumValue().toInt(), 100);
+    QCOMPARE(value->maximumValue().toInt(), 60000);
+    QCOMPARE(value->minimumStepSize().toInt(), 100);
+    // A value set by assistive technology is held to the range.
+    value->setCurrentValue(70000);
+    QCOMPARE(trainer.tempoField->text(), QStringLiteral("60000"));
+    value->setCurrentValue(2500);
+    QCOMPARE(trainer.tempoField->text(), QStringLiteral("2500"));
+    // The phrase field is a plain editable text without a value.
+    QAccessibleInterface *phrase = interfaceOf(trainer.phraseField);
+    QCOMPARE(phrase->role(), QAccessible::EditableText);
+    QVERIFY(!phrase->valueInterface());
+}
+
+void AccessibilityTest::tempoFieldTellsEachValue_data()
+{
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QVariantList>("told");
+    QTest::newRow("arrows") << QList<int>{Qt::Key_Up, Qt::Key_Up, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up} << QString()
+                            << QVariantList{1100, 1200, 1100, 1000, 900, 1000};
+    QTest::newRow("caret moved, then an arrow") << QList<int>{Qt::Key_End, Qt::Key_Up} << QString() << QVariantList{1100};
+    QTest::newRow("typing") << QList<int>{Qt::Key_End, Qt::Key_Backspace} << QStringLiteral("5") << QVariantList{100, 1005};
+}
+
+void AccessibilityTest::tempoFieldTellsEachValue()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(QString, typed);
+    QFETCH(QVariantList, told);
+    TrainerWindow trainer;
+    const AccessibleEventLog log(QAccessible::ValueChanged);
+    for (const int key : keys)
+        QTest::keyClick(trainer.tempoField, Qt::Key(key));
+    if (!typed.isEmpty())
+        QTest::keyClicks(trainer.tempoField, typed);
+    QCOMPARE(log.values(), told);
+    QCOMPARE(log.changed().count(trainer.tempoField), told.size());
+}
+
+void AccessibilityTest::phraseFieldDescribedByItsLimit()
+{
+    TrainerWindow trainer;
+    QCOMPARE(interfaceOf(trainer.phraseField)->text(QAccessible::Description), QStringLiteral("(до 10 символов)"));
+}
+
+void AccessibilityTest::windowsNamedApart()
+{
+    // Every window's caption is the program's; their names tell them apart.
+    AboutWindow about;
+    HelpWindow help;
+    TrainerWindow trainer;
+    const QList<std::tuple<QWidget *, QString>> windows{
+        {&trainer, QStringLiteral("Маятница")}, {&about, QStringLiteral("О программе")}, {&help, QStringLiteral("Справка")}};
+    for (const auto &[window, name] : windows) {
+        QCOMPARE(window->windowTitle(), QStringLiteral("Маятница"));
+        QCOMPARE(interfaceOf(window)->role(), QAccessible::Window);
+        QCOMPARE(interfaceOf(window)->text(QAccessible::Name), name);
+    }
+    QCOMPARE(interfaceOf(help.helpText)->text(QAccessible::Name), QStringLiteral("Текст справки"));
 }
 
 QTEST_MAIN(AccessibilityTest)
