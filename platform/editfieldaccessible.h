@@ -16,7 +16,10 @@ class EditField;
 // text from those runs (Orca does, to find each run's language) then stops
 // one character short and drops the last one. This interface reports the
 // whole text as one run without attributes, so the text is read whole. Qt's
-// line edit interface cannot be extended instead: it is not exported.
+// line edit interface cannot be extended instead: it is not exported. On a
+// Qt whose line edit reports a run that covers its text (its
+// QAccessibleLineEdit::attributes), Qt's own interface can serve the phrase
+// field again; the spin edit still needs this one for its value.
 class EditFieldAccessible : public QAccessibleWidget, public QAccessibleTextInterface, public QAccessibleEditableTextInterface {
 public:
     explicit EditFieldAccessible(EditField *field, QAccessible::Role role = QAccessible::EditableText);
