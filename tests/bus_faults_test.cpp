@@ -191,8 +191,12 @@ bool BusFaultsTest::cycleStops(xcb_window_t trainer)
 
 bool BusFaultsTest::largeDisplayShown(xcb_window_t trainer)
 {
+    // A window that has gone, with a program that crashed, shows nothing.
+    const QRect frame = m_desktop.frameGeometry(trainer);
+    if (frame.isEmpty())
+        return false;
     // The large display covers far more than any other green on the window.
-    const QImage window = m_desktop.grab(m_desktop.frameGeometry(trainer));
+    const QImage window = m_desktop.grab(frame);
     return countPixels(window, window.rect(), isDisplayGreen) > 20000;
 }
 
