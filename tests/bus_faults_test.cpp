@@ -266,10 +266,14 @@ void BusFaultsTest::exerciseOutlivesTheFault()
         program.kill();
         program.waitForFinished();
     });
+    // Everything the program has said so far; a failure's message reads it
+    // too, so it is gathered rather than read away.
+    QByteArray said;
+    const auto saidSoFar = [&] { return said += program.readAllStandardError(); };
     const auto pid = pid_t(program.processId());
     xcb_window_t trainer = XCB_WINDOW_NONE;
     QVERIFY2(runEventLoopUntil([&] { return (trainer = trainerWindow(pid)) != XCB_WINDOW_NONE; }, 15000),
-             program.readAllStandardError().constData());
+             saidSoFar().constData());
 
     if (fault == Fault::ReducedMotionWithAccessibility) {
         // The change reaches the program while it is idle, through the
@@ -310,9 +314,9 @@ void BusFaultsTest::exerciseOutlivesTheFault()
     // Qt takes a press that follows a release at once for the key's
     // auto-repeat.
     m_desktop.pressKey(trainer, spaceKey);
-    QVERIFY2(cycleStops(trainer), qPrintable("the exercise did not stop after the fault; the program said: " + program.readAllStandardError()));
+    QVERIFY2(cycleStops(trainer), qPrintable("the exercise did not stop after the fault; the program said: " + saidSoFar()));
     m_desktop.pressKey(trainer, spaceKey);
-    QVERIFY2(cycleRuns(trainer, promptly), qPrintable("the exercise did not start again after the fault; the program said: " + program.readAllStandardError()));
+    QVERIFY2(cycleRuns(trainer, promptly), qPrintable("the exercise did not start again after the fault; the program said: " + saidSoFar()));
     if (screenSaver)
         QVERIFY2(runEventLoopUntil([&] { return screenSaver->asked > 0; }, promptly), "the program never met the faulty screen saver");
 
@@ -325,7 +329,7 @@ void BusFaultsTest::exerciseOutlivesTheFault()
     m_desktop.pressKey(trainer, tabKey, XCB_MOD_MASK_SHIFT);
     m_desktop.pressKey(trainer, spaceKey);
     QVERIFY2(program.waitForFinished(10000), "the program still runs after \"Выход\"");
-    const QByteArray errors = program.readAllStandardError();
+    const QByteArray errors = saidSoFar();
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QVERIFY2(program.exitCode() == 0, errors.constData());
     QVERIFY2(!errors.contains("invalid path"), errors.constData());
