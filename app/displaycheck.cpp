@@ -3,6 +3,14 @@
 
 #include "app/displaycheck.h"
 
+#include <QFile>
+
+#include <cstring>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 QList<QByteArray> platformsQtTries(const QList<QByteArray> &arguments, const DisplaySurroundings &surroundings)
 {
     QByteArray chosen;
@@ -37,30 +45,55 @@ QString waylandSocketPath(const DisplaySurroundings &surroundings)
     return runtimeDirectory + u'/' + (name.isEmpty() ? QStringLiteral("wayland-0") : name);
 }
 
+bool unixSocketAnswers(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (size_t(name.size()) >= sizeof(address.sun_path))
+        return false;
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    const int socketDescriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (socketDescriptor < 0)
+        return false;
+    const bool answers = ::connect(socketDescriptor, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) == 0;
+    ::close(socketDescriptor);
+    return answers;
+}
+
 QString missingDisplayMessage(const QList<QByteArray> &arguments, const DisplaySurroundings &surroundings)
 {
     QStringList reasons;
-    for (const QByteArray &platform : platformsQtTries(arguments, surroundings)) {
+    const QList<QByteArray> platforms = platformsQtTries(arguments, surroundings);
+    for (const QByteArray &platform : platforms) {
         if (platform == "xcb") {
-            if (surroundings.environment("DISPLAY").isEmpty())
+            const QByteArray display = surroundings.environment("DISPLAY");
+            if (display.isEmpty())
                 reasons.append(QStringLiteral("DISPLAY is not set"));
             else if (surroundings.xServerAnswers())
                 return {};
             else
-                reasons.append(QStringLiteral("the X server in DISPLAY does not answer"));
+                reasons.append(QStringLiteral("the X server in DISPLAY (%1) does not answer").arg(QString::fromLocal8Bit(display)));
         } else if (platform.startsWith("wayland")) {
             const QString socket = waylandSocketPath(surroundings);
             if (socket.isEmpty())
                 reasons.append(QStringLiteral("XDG_RUNTIME_DIR is not set"));
-            else if (surroundings.fileExists(socket))
+            else if (!surroundings.fileExists(socket))
+                reasons.append(QStringLiteral("no Wayland compositor at %1").arg(socket));
+            else if (surroundings.compositorAnswers(socket))
                 return {};
             else
-                reasons.append(QStringLiteral("no Wayland compositor at %1").arg(socket));
+                reasons.append(QStringLiteral("the Wayland compositor at %1 does not answer").arg(socket));
         } else {
             // Offscreen, VNC, a frame buffer, ...: Qt itself says what fails.
             return {};
         }
     }
-    return QStringLiteral("mayatnitsa: no graphical display is available (%1). Start it from a desktop session, or set DISPLAY to a running X server.")
-        .arg(reasons.join(QStringLiteral("; ")));
+    // Where Qt was sent past an X server that answers, the advice is to use
+    // that server rather than to set DISPLAY, which names it already.
+    const QByteArray display = surroundings.environment("DISPLAY");
+    const QString advice = !platforms.contains("xcb") && !display.isEmpty() && surroundings.xServerAnswers()
+        ? QStringLiteral("or start it with -platform xcb to use the X server in DISPLAY (%1)").arg(QString::fromLocal8Bit(display))
+        : QStringLiteral("or set DISPLAY to a running X server");
+    return QStringLiteral("mayatnitsa: no graphical display is available (%1). Start it from a desktop session, %2.").arg(reasons.join(QStringLiteral("; ")), advice);
 }

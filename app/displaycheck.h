@@ -21,6 +21,9 @@ struct DisplaySurroundings {
     std::function<bool()> xServerAnswers;
     // Whether a file (a compositor's socket) exists at the path.
     std::function<bool(const QString &path)> fileExists;
+    // Whether a compositor accepts a connection on the socket at the path;
+    // a socket left behind by one that has ended accepts none.
+    std::function<bool(const QString &path)> compositorAnswers;
 };
 
 // The platform plugins Qt will try, in turn, as QGuiApplication picks them:
@@ -33,6 +36,11 @@ QList<QByteArray> platformsQtTries(const QList<QByteArray> &arguments, const Dis
 // path, or as a name in XDG_RUNTIME_DIR, where "wayland-0" is taken when it
 // is unset. Empty when neither gives a path.
 QString waylandSocketPath(const DisplaySurroundings &surroundings);
+
+// Whether something listens on the Unix socket at the path: a compositor
+// that runs accepts the connection, the socket file of one that has ended
+// refuses it.
+bool unixSocketAnswers(const QString &path);
 
 // Empty when some platform Qt tries has a display, or is one that needs
 // none (offscreen, ...); otherwise the message that says what is missing.

@@ -23,6 +23,7 @@ bool reportMissingDisplay(int argc, char *argv[])
         [](const char *name) { return qgetenv(name); },
         [] { return X11Desktop::displayReachable(); },
         [](const QString &path) { return QFileInfo::exists(path); },
+        [](const QString &path) { return unixSocketAnswers(path); },
     };
     const QList<QByteArray> arguments(argv, argv + argc);
     const QString message = missingDisplayMessage(arguments, surroundings);

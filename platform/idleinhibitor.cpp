@@ -45,6 +45,10 @@ void IdleInhibitor::acquire()
         return;
     m_wanted = true;
     Desktop::current().inhibitIdle(m_window);
+    // Without a session bus, or once it has gone, the display server's
+    // inhibition is all there is.
+    if (!m_bus.isConnected())
+        return;
     m_portal = new PortalInhibition(m_bus, portalWindowId(m_window), reason);
     connect(m_portal, &PortalInhibition::refused, this, &IdleInhibitor::askScreenSaver);
 }

@@ -22,8 +22,9 @@ class ScreenSaverInhibition;
 //   Inhibit call (PortalInhibition), or org.freedesktop.ScreenSaver's
 //   (ScreenSaverInhibition) where no portal inhibits.
 //
-// The bus calls are asynchronous, so the window thread never waits for the
-// session; each session inhibition finishes its own release when the answers
+// The bus calls and subscriptions are asynchronous, so the window thread
+// never waits for the session, and a session bus that is missing, has died
+// or hangs leaves the display server's route alone; each session inhibition finishes its own release when the answers
 // it waits for arrive. Every route ends by itself when the program's
 // connection to the server or the bus closes, a crash included. The window
 // owns its inhibitor, and destroying the inhibitor releases it.

@@ -3,6 +3,8 @@
 
 #include "motionpreference.h"
 
+#include "busnameowner.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusMetaType>
@@ -34,10 +36,20 @@ MotionPreference::MotionPreference(QObject *parent)
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
-    // Changes are followed from any sender: naming the portal's service here
-    // would make Qt ask the bus for its owner and wait for the answer.
-    bus.connect(QString(), portalPath, settingsInterface, QStringLiteral("SettingChanged"), this,
-                SLOT(settingChanged(QString, QString, QDBusVariant)));
+    // Qt finds the slot's parameter types by their names, and knows these
+    // names only once the types are registered: without this the
+    // subscription fails, unless something else happened to register them
+    // first, as Qt's accessibility bridge does when it reads whether a
+    // screen reader runs (and does not when accessibility is forced on).
+    qRegisterMetaType<QDBusVariant>();
+    qRegisterMetaType<QDBusMessage>();
+    // Changes are heard from any sender and kept from the portal's owner
+    // only: naming the portal's service here would make Qt ask the bus for
+    // its owner and wait for the answer.
+    m_portal = new BusNameOwner(bus, portalService, this);
+    if (!bus.connect(QString(), portalPath, settingsInterface, QStringLiteral("SettingChanged"), this,
+                     SLOT(settingChanged(QString, QString, QDBusVariant, QDBusMessage))))
+        qWarning("mayatnitsa: cannot follow the desktop's settings on the session bus: %s", qPrintable(bus.lastError().message()));
 
     qDBusRegisterMetaType<SettingGroups>();
     QDBusMessage readAll = QDBusMessage::createMethodCall(portalService, portalPath, settingsInterface, QStringLiteral("ReadAll"));
@@ -83,8 +95,10 @@ void MotionPreference::settingsRead(QDBusPendingCallWatcher *call)
     }
 }
 
-void MotionPreference::settingChanged(const QString &group, const QString &key, const QDBusVariant &value)
+void MotionPreference::settingChanged(const QString &group, const QString &key, const QDBusVariant &value, const QDBusMessage &signal)
 {
+    if (!m_portal->sentByOwner(signal))
+        return;
     takeSetting(group, key, value.variant());
 }
 

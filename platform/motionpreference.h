@@ -10,6 +10,8 @@
 
 #include <optional>
 
+class BusNameOwner;
+class QDBusMessage;
 class QDBusPendingCallWatcher;
 class QDBusVariant;
 
@@ -18,8 +20,9 @@ class QDBusVariant;
 // desktop, an animation speed of "instant" in KDE, or the desktop-neutral
 // reduced-motion setting. The XDG desktop portal's Settings interface hands
 // out all three; the preference is read when the object is made and followed
-// live as the user changes it. Every call is asynchronous, so the window
-// thread never waits for the portal. Without a portal, or with none of these
+// live as the user changes it, from the portal's current owner only. Every
+// call and subscription is asynchronous, so the window thread never waits
+// for the portal or the bus. Without a portal or a bus, or with none of these
 // settings, no reduced motion is asked for.
 class MotionPreference : public QObject {
     Q_OBJECT
@@ -38,12 +41,13 @@ signals:
     void reducedMotionAskedChanged(bool asked);
 
 private slots:
-    void settingChanged(const QString &group, const QString &key, const QDBusVariant &value);
+    void settingChanged(const QString &group, const QString &key, const QDBusVariant &value, const QDBusMessage &signal);
 
 private:
     void settingsRead(QDBusPendingCallWatcher *call);
     void takeSetting(const QString &group, const QString &key, const QVariant &value);
 
+    BusNameOwner *m_portal = nullptr;
     // What each setting about motion last said, by group and key.
     QHash<QString, bool> m_asks;
     bool m_reducedMotionAsked = false;

@@ -3,6 +3,8 @@
 
 #include "portalinhibition.h"
 
+#include "busnameowner.h"
+
 #include <QCoreApplication>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -34,12 +36,27 @@ PortalInhibition::PortalInhibition(const QDBusConnection &bus, const QString &wi
     // when the program ends goes with it.
     : QObject(QCoreApplication::instance())
     , m_bus(bus)
+    , m_portal(new BusNameOwner(bus, portalService, this))
 {
+    // Qt finds the Response slot's parameter types by their names, known
+    // only once the types are registered.
+    qRegisterMetaType<QDBusMessage>();
     // The request object is named after our connection and the token, so
     // that its Response signal is watched before the call can bring it.
     const QString token = nextRequestToken();
     const QString sender = m_bus.baseService().mid(1).replace(QLatin1Char('.'), QLatin1Char('_'));
-    watch(QDBusObjectPath(QStringLiteral("%1/request/%2/%3").arg(portalPath, sender, token)));
+    if (!m_portal->followsChanges() || !watch(QDBusObjectPath(QStringLiteral("%1/request/%2/%3").arg(portalPath, sender, token)))) {
+        // Without the signal the inhibition could never be ended; the
+        // asker hears the refusal once it is listening.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                emit refused();
+                end();
+            },
+            Qt::QueuedConnection);
+        return;
+    }
 
     QDBusMessage call = QDBusMessage::createMethodCall(portalService, portalPath, QStringLiteral("org.freedesktop.portal.Inhibit"), QStringLiteral("Inhibit"));
     call << windowId << idleFlag << QVariantMap{{QStringLiteral("reason"), reason}, {QStringLiteral("handle_token"), token}};
@@ -69,13 +86,19 @@ void PortalInhibition::answered(QDBusPendingCallWatcher *call)
     // Portals older than the request tokens name the object themselves.
     if (reply.value() != m_request) {
         unwatch();
-        watch(reply.value());
+        if (!watch(reply.value())) {
+            // The portal holds an inhibition whose end could not be heard:
+            // closing the request at once ends it.
+            if (!m_released)
+                emit refused();
+            close();
+        }
     }
 }
 
-void PortalInhibition::responded(uint response, const QVariantMap &)
+void PortalInhibition::responded(uint response, const QVariantMap &, const QDBusMessage &signal)
 {
-    if (m_over)
+    if (m_over || !m_portal->sentByOwner(signal))
         return;
     if (response != 0) {
         // The back-end could not inhibit, and the request is over.
@@ -89,15 +112,20 @@ void PortalInhibition::responded(uint response, const QVariantMap &)
         close();
 }
 
-void PortalInhibition::watch(const QDBusObjectPath &request)
+bool PortalInhibition::watch(const QDBusObjectPath &request)
 {
     m_request = request;
-    m_bus.connect(portalService, m_request.path(), requestInterface, QStringLiteral("Response"), this, SLOT(responded(uint, QVariantMap)));
+    // No sender is named, so that Qt does not ask the bus for the portal's
+    // owner and wait; responded() checks the sender instead.
+    if (m_bus.connect(QString(), m_request.path(), requestInterface, QStringLiteral("Response"), this, SLOT(responded(uint, QVariantMap, QDBusMessage))))
+        return true;
+    qWarning("mayatnitsa: cannot hear the desktop portal's answer on the session bus: %s", qPrintable(m_bus.lastError().message()));
+    return false;
 }
 
 void PortalInhibition::unwatch()
 {
-    m_bus.disconnect(portalService, m_request.path(), requestInterface, QStringLiteral("Response"), this, SLOT(responded(uint, QVariantMap)));
+    m_bus.disconnect(QString(), m_request.path(), requestInterface, QStringLiteral("Response"), this, SLOT(responded(uint, QVariantMap, QDBusMessage)));
 }
 
 void PortalInhibition::close()

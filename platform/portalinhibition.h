@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QVariantMap>
 
+class BusNameOwner;
+class QDBusMessage;
 class QDBusPendingCallWatcher;
 
 // One idle inhibition asked of the XDG desktop portal, from the Inhibit call
@@ -18,6 +20,10 @@ class QDBusPendingCallWatcher;
 // inhibition and leave that in force, so a release that comes early is
 // carried out when the signal arrives. The object lives on for that after
 // its asker has gone, and deletes itself once the inhibition is over.
+// Nothing here waits for the bus: the call is asynchronous, and the Response
+// signal is subscribed to without naming the portal and taken only from the
+// portal's current owner, which a BusNameOwner learns. A bus that has died or
+// hangs is a desktop without a portal.
 class PortalInhibition : public QObject {
     Q_OBJECT
 
@@ -32,16 +38,17 @@ signals:
     void refused();
 
 private slots:
-    void responded(uint response, const QVariantMap &results);
+    void responded(uint response, const QVariantMap &results, const QDBusMessage &signal);
 
 private:
     void answered(QDBusPendingCallWatcher *call);
-    void watch(const QDBusObjectPath &request);
+    bool watch(const QDBusObjectPath &request);
     void unwatch();
     void close();
     void end();
 
     QDBusConnection m_bus;
+    BusNameOwner *m_portal;
     QDBusObjectPath m_request;
     bool m_inhibited = false;
     bool m_released = false;

@@ -4,8 +4,9 @@
 // The check the program makes before Qt starts: which platforms Qt will try,
 // taken from its -platform argument, QT_QPA_PLATFORM or the session, and
 // whether one of them has a display: an X server that answers, a Wayland
-// socket (WAYLAND_DISPLAY's or the default wayland-0), or a platform that
-// needs none.
+// compositor that answers on its socket (WAYLAND_DISPLAY's or the default
+// wayland-0), or a platform that needs none; and, when none has, what the
+// message names and advises.
 
 #include "app/displaycheck.h"
 
@@ -13,8 +14,12 @@
 
 namespace {
 
+// A file of the table that is a compositor's socket nobody listens on any
+// more, as a compositor that crashed leaves it.
+const QString staleMark = QStringLiteral(" (stale)");
+
 // The surroundings a row describes: variables as "NAME=value", whether the
-// X server answers, and the files that exist.
+// X server answers, and the files that exist, stale sockets marked so.
 DisplaySurroundings surroundingsOf(const QStringList &variables, bool xServerAnswers, const QStringList &files)
 {
     return {
@@ -26,9 +31,17 @@ DisplaySurroundings surroundingsOf(const QStringList &variables, bool xServerAns
             return QByteArray();
         },
         [xServerAnswers] { return xServerAnswers; },
+        [files](const QString &path) { return files.contains(path) || files.contains(path + staleMark); },
         [files](const QString &path) { return files.contains(path); },
     };
 }
+
+QString refusal(const QString &reason, const QString &advice)
+{
+    return QStringLiteral("mayatnitsa: no graphical display is available (%1). Start it from a desktop session, %2.").arg(reason, advice);
+}
+
+const QString setDisplay = QStringLiteral("or set DISPLAY to a running X server");
 
 QList<QByteArray> argumentsOf(const QStringList &arguments)
 {
@@ -46,6 +59,8 @@ class DisplayCheckTest : public QObject {
 private slots:
     void decides_data();
     void decides();
+    void advises_data();
+    void advises();
 };
 
 void DisplayCheckTest::decides_data()
@@ -63,7 +78,7 @@ void DisplayCheckTest::decides_data()
 
     QTest::newRow("X server answers") << none << QStringList{"DISPLAY=:0"} << true << none << "xcb" << "";
     QTest::newRow("DISPLAY unset") << none << none << true << none << "xcb" << "DISPLAY is not set";
-    QTest::newRow("X server silent") << none << QStringList{"DISPLAY=:9"} << false << none << "xcb" << "the X server in DISPLAY does not answer";
+    QTest::newRow("X server silent") << none << QStringList{"DISPLAY=:9"} << false << none << "xcb" << "the X server in DISPLAY (:9) does not answer";
     QTest::newRow("X11 asked for, DISPLAY unset") << none << QStringList{"QT_QPA_PLATFORM=xcb"} << true << none << "xcb" << "DISPLAY is not set";
     QTest::newRow("X11 plugin options") << none << QStringList{"QT_QPA_PLATFORM=xcb:nograb", "DISPLAY=:0"} << true << none << "xcb" << "";
 
@@ -82,6 +97,11 @@ void DisplayCheckTest::decides_data()
     // Wayland: the socket WAYLAND_DISPLAY names, or wayland-0 without it.
     QTest::newRow("Wayland session") << none << QStringList{"WAYLAND_DISPLAY=wayland-1", runtime} << false << QStringList{"/run/user/1000/wayland-1"}
                                      << "wayland" << "";
+    QTest::newRow("Wayland socket stale") << none << QStringList{"WAYLAND_DISPLAY=wayland-1", runtime} << false
+                                          << QStringList{"/run/user/1000/wayland-1" + staleMark} << "wayland"
+                                          << "the Wayland compositor at /run/user/1000/wayland-1 does not answer";
+    QTest::newRow("default socket stale") << none << QStringList{"QT_QPA_PLATFORM=wayland", runtime} << false << QStringList{defaultSocket + staleMark}
+                                          << "wayland" << "the Wayland compositor at /run/user/1000/wayland-0 does not answer";
     QTest::newRow("Wayland socket gone") << none << QStringList{"WAYLAND_DISPLAY=wayland-1", runtime} << false << none << "wayland"
                                          << "no Wayland compositor at /run/user/1000/wayland-1";
     QTest::newRow("WAYLAND_DISPLAY as a path") << none << QStringList{"WAYLAND_DISPLAY=/tmp/compositor"} << false << QStringList{"/tmp/compositor"}
@@ -113,11 +133,44 @@ void DisplayCheckTest::decides()
 
     const DisplaySurroundings surroundings = surroundingsOf(variables, xServerAnswers, files);
     QCOMPARE(platformsQtTries(argumentsOf(arguments), surroundings).join(';'), platforms.toLatin1());
-    const QString expected = reason.isEmpty() ? QString()
-                                              : QStringLiteral("mayatnitsa: no graphical display is available (%1). Start it from a desktop session, or set "
-                                                               "DISPLAY to a running X server.")
-                                                    .arg(reason);
+    const QString expected = reason.isEmpty() ? QString() : refusal(reason, setDisplay);
     QCOMPARE(missingDisplayMessage(argumentsOf(arguments), surroundings), expected);
+}
+
+void DisplayCheckTest::advises_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("variables");
+    QTest::addColumn<bool>("xServerAnswers");
+    QTest::addColumn<QString>("message");
+
+    // Wayland asked for without a compositor: where DISPLAY names a server
+    // that answers, the advice is to use it, not to set DISPLAY.
+    const QStringList none;
+    const QString runtime = QStringLiteral("XDG_RUNTIME_DIR=/run/user/1000");
+    const QString noCompositor = QStringLiteral("no Wayland compositor at /run/user/1000/wayland-0");
+    const QString useDisplay = QStringLiteral("or start it with -platform xcb to use the X server in DISPLAY (:0)");
+    QTest::newRow("QT_QPA_PLATFORM=wayland, X server answers") << none << QStringList{"QT_QPA_PLATFORM=wayland", "DISPLAY=:0", runtime} << true
+                                                               << refusal(noCompositor, useDisplay);
+    QTest::newRow("-platform wayland, X server answers") << QStringList{"-platform", "wayland"} << QStringList{"DISPLAY=:0", runtime} << true
+                                                         << refusal(noCompositor, useDisplay);
+    QTest::newRow("Wayland session, X server answers") << none << QStringList{"XDG_SESSION_TYPE=wayland", "DISPLAY=:0", runtime} << true
+                                                       << refusal(noCompositor, useDisplay);
+    QTest::newRow("QT_QPA_PLATFORM=wayland, X server silent") << none << QStringList{"QT_QPA_PLATFORM=wayland", "DISPLAY=:0", runtime} << false
+                                                              << refusal(noCompositor, setDisplay);
+    QTest::newRow("QT_QPA_PLATFORM=wayland, DISPLAY unset") << none << QStringList{"QT_QPA_PLATFORM=wayland", runtime} << true
+                                                            << refusal(noCompositor, setDisplay);
+    QTest::newRow("X server silent") << none << QStringList{"DISPLAY=localhost:12.0"} << false
+                                     << refusal(QStringLiteral("the X server in DISPLAY (localhost:12.0) does not answer"), setDisplay);
+}
+
+void DisplayCheckTest::advises()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, variables);
+    QFETCH(bool, xServerAnswers);
+    QFETCH(QString, message);
+    QCOMPARE(missingDisplayMessage(argumentsOf(arguments), surroundingsOf(variables, xServerAnswers, {})), message);
 }
 
 QTEST_GUILESS_MAIN(DisplayCheckTest)

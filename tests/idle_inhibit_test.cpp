@@ -9,7 +9,9 @@
 // directly where no portal runs.
 
 #include "tests/support/eventloop.h"
+#include "tests/support/privatesessionbus.h"
 #include "tests/support/program.h"
+#include "tests/support/screensaverwatch.h"
 #include "tests/support/xclient.h"
 
 #include "platform/button.h"
@@ -21,9 +23,6 @@
 #include <QDBusContext>
 #include <QDBusMessage>
 #include <QProcess>
-#include <QTemporaryDir>
-
-#include <xcb/screensaver.h>
 
 #include <csignal>
 
@@ -38,45 +37,6 @@ constexpr int saverTimeoutMilliseconds = saverTimeoutSeconds * 1000;
 constexpr int severalTimeouts = 3 * saverTimeoutMilliseconds + 1000;
 
 const QString reason = QStringLiteral("Идёт упражнение");
-
-// The X server's screen saver as another client sees it.
-class ScreenSaverWatch {
-public:
-    ScreenSaverWatch()
-        : m_connection(xcb_connect(nullptr, nullptr))
-    {
-    }
-    ~ScreenSaverWatch() { xcb_disconnect(m_connection); }
-    ScreenSaverWatch(const ScreenSaverWatch &) = delete;
-    ScreenSaverWatch &operator=(const ScreenSaverWatch &) = delete;
-
-    // Sets the server's idle timeout, as `xset s` does, and starts its count
-    // afresh; the saver then blanks the screen after that many idle seconds.
-    void setTimeout(int seconds)
-    {
-        xcb_set_screen_saver(m_connection, int16_t(seconds), 0, XCB_BLANKING_PREFERRED, XCB_EXPOSURES_ALLOWED);
-        wake();
-    }
-
-    // Ends a blanking and starts the idle count afresh, as input would.
-    void wake()
-    {
-        xcb_force_screen_saver(m_connection, XCB_SCREEN_SAVER_RESET);
-        free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
-    }
-
-    bool isBlanked()
-    {
-        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
-        xcb_screensaver_query_info_reply_t *info = xcb_screensaver_query_info_reply(m_connection, xcb_screensaver_query_info(m_connection, root), nullptr);
-        const bool blanked = info && info->state == XCB_SCREENSAVER_STATE_ON;
-        free(info);
-        return blanked;
-    }
-
-private:
-    xcb_connection_t *m_connection;
-};
 
 // The session's screen saver service, on a bus connection of its own as a
 // desktop's would be: it grants each inhibition a cookie and notes who asked
@@ -134,44 +94,6 @@ public slots:
 private:
     QDBusConnection m_bus;
     bool m_registered = false;
-};
-
-// A session bus with nothing installed on it, as on a desktop without the
-// XDG desktop portal: a real bus daemon whose configuration lists no
-// services to start.
-class BareSessionBus {
-public:
-    BareSessionBus()
-    {
-        const QString config = m_dir.filePath(QStringLiteral("session.conf"));
-        QFile file(config);
-        if (!file.open(QIODevice::WriteOnly))
-            return;
-        file.write("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-                   " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                   "<busconfig><type>session</type><listen>unix:dir=" +
-                   m_dir.path().toUtf8() +
-                   "</listen><auth>EXTERNAL</auth>"
-                   "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/><allow own=\"*\"/></policy>"
-                   "</busconfig>\n");
-        file.close();
-        m_daemon.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--nofork"), QStringLiteral("--print-address"), QStringLiteral("--config-file=") + config});
-        if (m_daemon.waitForReadyRead(10000))
-            m_address = QString::fromUtf8(m_daemon.readLine().trimmed());
-    }
-
-    ~BareSessionBus()
-    {
-        m_daemon.terminate();
-        m_daemon.waitForFinished(5000);
-    }
-
-    QString address() const { return m_address; }
-
-private:
-    QTemporaryDir m_dir;
-    QProcess m_daemon;
-    QString m_address;
 };
 
 // Presses "Старт" or "Финиш", as a click does.
@@ -384,7 +306,7 @@ void IdleInhibitTest::screenSaverServiceAskedWithoutPortal()
 {
     QFETCH(bool, releasedBeforeAnswer);
 
-    BareSessionBus bare;
+    PrivateSessionBus bare(PrivateSessionBus::Services::None);
     QVERIFY2(!bare.address().isEmpty(), "the bus daemon did not start");
     const QDBusConnection programBus = QDBusConnection::connectToBus(bare.address(), QStringLiteral("program"));
     QVERIFY(programBus.isConnected());

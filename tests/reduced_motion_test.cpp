@@ -21,6 +21,9 @@
 #include "platform/timer.h"
 
 #include <QAccessible>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
 #include <QProcess>
 #include <QToolButton>
 
@@ -82,6 +85,7 @@ private slots:
     void lowTempoRaisedWhileAnimationsAreOff();
     void arrowsStopAtTheRaisedLowestValue();
     void changeDuringTheExerciseCountsFromTheNextStart();
+    void changeFromAnotherClientIsIgnored();
 
 private:
     std::unique_ptr<Application> m_program;
@@ -228,6 +232,27 @@ void ReducedMotionTest::changeDuringTheExerciseCountsFromTheNextStart()
     clickStartStop(trainer);
     QCOMPARE(trainer->tempoField->text(), QStringLiteral("334"));
     QCOMPARE(trainer->cycleTimer->interval(), 334);
+}
+
+
+void ReducedMotionTest::changeFromAnotherClientIsIgnored()
+{
+    TrainerWindow *trainer = m_windows.trainer;
+    QVERIFY2(waitForLowestTempo(trainer, 334), "the portal's settings never raised the lowest tempo");
+
+    // Any client of the bus can send a signal that looks like the portal's;
+    // only the portal's own count.
+    const QString name = QStringLiteral("impostor");
+    const auto disconnect = qScopeGuard([&name] { QDBusConnection::disconnectFromBus(name); });
+    QDBusConnection impostor = QDBusConnection::connectToBus(QDBusConnection::SessionBus, name);
+    QVERIFY(impostor.isConnected());
+    QDBusMessage change = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/portal/desktop"), QStringLiteral("org.freedesktop.portal.Settings"),
+                                                     QStringLiteral("SettingChanged"));
+    change << QStringLiteral("org.gnome.desktop.interface") << QStringLiteral("enable-animations") << QVariant::fromValue(QDBusVariant(true));
+    QVERIFY(impostor.send(change));
+    QVERIFY2(!runEventLoopUntil([trainer] { return accessibleDescription(trainer->tempoField) == toldRange(100); }, 2000),
+             "a signal from another client than the portal was taken for the desktop's setting");
+    QCOMPARE(accessibleDescription(trainer->tempoField), toldRange(334));
 }
 
 QTEST_MAIN(ReducedMotionTest)

@@ -1,8 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Mayatnitsa project team
 // SPDX-License-Identifier: MIT
 
-// The program without its X server: started with no display at all, or with
-// one that no server answers, it says so and exits with 1, unless Qt's
+// The program without its X server: started with no display at all, with
+// one that no server answers, or with a Wayland socket that no compositor
+// answers on, it says so, naming what it tried, and exits with 1, unless Qt's
 // -platform argument names a platform that needs none; started on a
 // private Xvfb that goes away, idle or in the middle of the exercise, it must
 // end within a few seconds, say why on standard error and not hang, however
@@ -10,6 +11,7 @@
 
 #include "tests/support/displaychecks.h"
 #include "tests/support/eventloop.h"
+#include "tests/support/stalesocket.h"
 #include "tests/support/xclient.h"
 
 #include <QFile>
@@ -88,6 +90,11 @@ private:
     QProcessEnvironment environmentWithoutDisplay() const;
 
     QTemporaryDir m_emptyRuntimeDirectory;
+    // A runtime directory whose wayland-0 is the socket a crashed
+    // compositor left.
+    QTemporaryDir m_staleRuntimeDirectory;
+    // An X server that answers, for a program sent elsewhere.
+    PrivateServer m_answeringServer;
 };
 
 QProcessEnvironment XServerLossTest::environmentWithoutDisplay() const
@@ -101,32 +108,55 @@ QProcessEnvironment XServerLossTest::environmentWithoutDisplay() const
 
 void XServerLossTest::programWithoutAServerSaysSo_data()
 {
-    QTest::addColumn<QString>("display");
+    QTest::addColumn<QString>("display"); // "answering": the test's own server
     QTest::addColumn<QString>("platform");
+    QTest::addColumn<bool>("staleSocket");
     QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("advice");
 
     // A display number that no X server has taken: no socket of its name.
     int unused = 4000;
     while (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(unused)))
         ++unused;
     const QString notSet = QStringLiteral("(DISPLAY is not set)");
-    const QString noAnswer = QStringLiteral("(the X server in DISPLAY does not answer)");
-    QTest::newRow("DISPLAY unset") << QString() << QString() << notSet;
-    QTest::newRow("DISPLAY unset, X11 asked for") << QString() << QStringLiteral("xcb") << notSet;
-    QTest::newRow("DISPLAY without a server") << QStringLiteral(":%1").arg(unused) << QString() << noAnswer;
-    QTest::newRow("Wayland asked for, no compositor") << QString() << QStringLiteral("wayland")
-                                                      << QStringLiteral("(no Wayland compositor at %1/wayland-0)").arg(m_emptyRuntimeDirectory.path());
+    const QString setDisplay = QStringLiteral("or set DISPLAY to a running X server");
+    QTest::newRow("DISPLAY unset") << QString() << QString() << false << notSet << setDisplay;
+    QTest::newRow("DISPLAY unset, X11 asked for") << QString() << QStringLiteral("xcb") << false << notSet << setDisplay;
+    QTest::newRow("DISPLAY without a server") << QStringLiteral(":%1").arg(unused) << QString() << false
+                                              << QStringLiteral("(the X server in DISPLAY (:%1) does not answer)").arg(unused) << setDisplay;
+    QTest::newRow("Wayland asked for, no compositor") << QString() << QStringLiteral("wayland") << false
+                                                      << QStringLiteral("(no Wayland compositor at %1/wayland-0)").arg(m_emptyRuntimeDirectory.path())
+                                                      << setDisplay;
+    QTest::newRow("Wayland asked for, stale socket") << QString() << QStringLiteral("wayland") << true
+                                                     << QStringLiteral("(the Wayland compositor at %1/wayland-0 does not answer)")
+                                                            .arg(m_staleRuntimeDirectory.path())
+                                                     << setDisplay;
+    QTest::newRow("Wayland asked for, X server answers") << QStringLiteral("answering") << QStringLiteral("wayland") << false
+                                                         << QStringLiteral("(no Wayland compositor at %1/wayland-0)").arg(m_emptyRuntimeDirectory.path())
+                                                         << QStringLiteral("or start it with -platform xcb to use the X server in DISPLAY (%1)")
+                                                                .arg(m_answeringServer.display());
 }
 
 void XServerLossTest::programWithoutAServerSaysSo()
 {
     QFETCH(QString, display);
     QFETCH(QString, platform);
+    QFETCH(bool, staleSocket);
     QFETCH(QString, reason);
+    QFETCH(QString, advice);
 
     QProcessEnvironment environment = environmentWithoutDisplay();
+    if (display == QLatin1String("answering")) {
+        QVERIFY(!m_answeringServer.display().isEmpty());
+        display = m_answeringServer.display();
+    }
     if (!display.isEmpty())
         environment.insert(QStringLiteral("DISPLAY"), display);
+    if (staleSocket) {
+        const QString socket = m_staleRuntimeDirectory.filePath(QStringLiteral("wayland-0"));
+        QVERIFY(QFile::exists(socket) || leaveStaleSocket(socket));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_staleRuntimeDirectory.path());
+    }
     if (!platform.isEmpty())
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
     QProcess program;
@@ -138,7 +168,7 @@ void XServerLossTest::programWithoutAServerSaysSo()
 
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 1);
-    QCOMPARE(message, QStringLiteral("mayatnitsa: no graphical display is available %1. Start it from a desktop session, or set DISPLAY to a running X server.").arg(reason));
+    QCOMPARE(message, QStringLiteral("mayatnitsa: no graphical display is available %1. Start it from a desktop session, %2.").arg(reason, advice));
 }
 
 void XServerLossTest::programTakesThePlatformArgument_data()
