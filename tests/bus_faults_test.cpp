@@ -54,6 +54,7 @@ enum class Fault {
     ReducedMotionWithAccessibility,
     StaleWaylandSocket,
     NoBus,
+    NoBusAddress,
 };
 
 // The session's screen saver service, for a desktop without the portal, as
@@ -213,6 +214,7 @@ void BusFaultsTest::exerciseOutlivesTheFault_data()
     QTest::newRow("accessibility on, reduced motion asked live") << Fault::ReducedMotionWithAccessibility;
     QTest::newRow("stale Wayland socket, X11 next") << Fault::StaleWaylandSocket;
     QTest::newRow("no session bus") << Fault::NoBus;
+    QTest::newRow("no session bus address, none started") << Fault::NoBusAddress;
 }
 
 void BusFaultsTest::exerciseOutlivesTheFault()
@@ -248,6 +250,11 @@ void BusFaultsTest::exerciseOutlivesTheFault()
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
     if (fault == Fault::NoBus)
         environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=") + runtime.filePath(QStringLiteral("no-bus")));
+    // Without an address and without a bus in the runtime folder, libdbus
+    // tries to start a bus through dbus-launch, which the test desktop
+    // lacks.
+    if (fault == Fault::NoBusAddress)
+        environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
     if (fault == Fault::ReducedMotionWithAccessibility)
         environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
     // A compositor's socket that nobody listens on any more, as one that
