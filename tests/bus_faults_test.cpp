@@ -4,10 +4,10 @@
 // The program on a desktop whose services fail, tried from outside as a
 // user meets it: the real program on the test's X server, on a session bus
 // of the test's own that the test kills or freezes, with the real desktop
-// portal or with a screen saver service of the test's that answers badly.
-// Whatever fails, the exercise cycle starts and stops at once, the X
-// server's screen saver stays off while it runs, and "Выход" ends the
-// program with 0.
+// portal or with a screen saver service of the test's that answers badly,
+// or with no bus at all. Whatever fails, the exercise cycle starts and
+// stops at once, the X server's screen saver stays off while it runs, and
+// "Выход" ends the program with 0.
 
 #include "tests/support/displaychecks.h"
 #include "tests/support/eventloop.h"
