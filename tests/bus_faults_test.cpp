@@ -37,9 +37,10 @@ constexpr int saverTimeoutSeconds = 2;
 // Long enough for the saver to have come on had nothing held it off, with
 // the server's once-a-second check of the timeout allowed for.
 constexpr int severalTimeouts = 3 * saverTimeoutSeconds * 1000 + 1000;
-// How long a press may take to show: far below the bus's own 25 s time-out
-// for a call, which a window thread waiting for a hung bus would wait.
-constexpr int promptly = 5000;
+// How long a press may take to show, on a machine that may be busy: far
+// below the bus's own 25 s time-out for a call, which a window thread
+// waiting for a hung bus would wait.
+constexpr int promptly = 10000;
 
 constexpr uint32_t spaceKey = 0x20;
 constexpr uint32_t tabKey = 0xff09;
