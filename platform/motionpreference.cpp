@@ -36,11 +36,11 @@ MotionPreference::MotionPreference(QObject *parent)
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
-    // Qt finds the slot's parameter types by their names, and knows these
-    // names only once the types are registered: without this the
-    // subscription fails, unless something else happened to register them
-    // first, as Qt's accessibility bridge does when it reads whether a
-    // screen reader runs (and does not when accessibility is forced on).
+    // Qt finds the slot's parameter types by their names, and knows a
+    // name only once its type is registered. Without this the subscription
+    // fails unless something else has registered them first, such as Qt
+    // reading a message that carries a variant (the accessibility bridge's
+    // status, an answer from the portal), which is a matter of timing.
     qRegisterMetaType<QDBusVariant>();
     qRegisterMetaType<QDBusMessage>();
     // Changes are heard from any sender and kept from the portal's owner

@@ -51,7 +51,8 @@ PortalInhibition::PortalInhibition(const QDBusConnection &bus, const QString &wi
         QMetaObject::invokeMethod(
             this,
             [this] {
-                emit refused();
+                if (!m_released)
+                    emit refused();
                 end();
             },
             Qt::QueuedConnection);

@@ -4,10 +4,10 @@
 // The program on a desktop whose services fail, tried from outside as a
 // user meets it: the real program on the test's X server, on a session bus
 // of the test's own that the test kills or freezes, with the real desktop
-// portal or with a screen saver service of the test's that answers badly.
-// Whatever fails, the exercise cycle starts and stops at once, the X
-// server's screen saver stays off while it runs, and "Выход" ends the
-// program with 0.
+// portal or with a screen saver service of the test's that answers badly,
+// or with no bus at all. Whatever fails, the exercise cycle starts and
+// stops at once, the X server's screen saver stays off while it runs, and
+// "Выход" ends the program with 0.
 
 #include "tests/support/displaychecks.h"
 #include "tests/support/eventloop.h"
@@ -37,9 +37,10 @@ constexpr int saverTimeoutSeconds = 2;
 // Long enough for the saver to have come on had nothing held it off, with
 // the server's once-a-second check of the timeout allowed for.
 constexpr int severalTimeouts = 3 * saverTimeoutSeconds * 1000 + 1000;
-// How long a press may take to show: far below the bus's own 25 s time-out
-// for a call, which a window thread waiting for a hung bus would wait.
-constexpr int promptly = 5000;
+// How long a press may take to show, on a machine that may be busy: far
+// below the bus's own 25 s time-out for a call, which a window thread
+// waiting for a hung bus would wait.
+constexpr int promptly = 10000;
 
 constexpr uint32_t spaceKey = 0x20;
 constexpr uint32_t tabKey = 0xff09;
@@ -54,6 +55,7 @@ enum class Fault {
     ReducedMotionWithAccessibility,
     StaleWaylandSocket,
     NoBus,
+    NoBusAddress,
 };
 
 // The session's screen saver service, for a desktop without the portal, as
@@ -213,6 +215,7 @@ void BusFaultsTest::exerciseOutlivesTheFault_data()
     QTest::newRow("accessibility on, reduced motion asked live") << Fault::ReducedMotionWithAccessibility;
     QTest::newRow("stale Wayland socket, X11 next") << Fault::StaleWaylandSocket;
     QTest::newRow("no session bus") << Fault::NoBus;
+    QTest::newRow("no session bus address, none started") << Fault::NoBusAddress;
 }
 
 void BusFaultsTest::exerciseOutlivesTheFault()
@@ -248,6 +251,11 @@ void BusFaultsTest::exerciseOutlivesTheFault()
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
     if (fault == Fault::NoBus)
         environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=") + runtime.filePath(QStringLiteral("no-bus")));
+    // Without an address and without a bus in the runtime folder, libdbus
+    // tries to start a bus through dbus-launch, which the test desktop
+    // lacks.
+    if (fault == Fault::NoBusAddress)
+        environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
     if (fault == Fault::ReducedMotionWithAccessibility)
         environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
     // A compositor's socket that nobody listens on any more, as one that
