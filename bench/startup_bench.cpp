@@ -51,27 +51,9 @@ using testsupport::XClient;
 
 namespace {
 
-double nowMs()
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-[[noreturn]] void fail(const std::string &message)
-{
-    std::fprintf(stderr, "startup_bench: %s\n", message.c_str());
-    std::exit(EXIT_FAILURE);
-}
-
 double mib(long kib)
 {
     return double(kib) / 1024;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 // Spawns a program and watches its windows over a connection of its own.

@@ -3,6 +3,7 @@
 
 #include "x11desktop.h"
 
+#include <QBackingStore>
 #include <QGuiApplication>
 #include <QWidget>
 
@@ -125,9 +126,23 @@ std::optional<QMargins> X11Desktop::frameExtents(QWidget *window)
     return std::nullopt;
 }
 
-void X11Desktop::sync()
+void X11Desktop::sync(QWidget *window, const QRegion &painted)
 {
-    free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    // Qt hands a picture to the server in shared memory, and before it next
+    // paints into an area so handed over, it waits for the server to have
+    // read it: a round trip at the start of the next repaint, which in the
+    // trainer's tick falls between the wake-up and the large picture's
+    // hand-over. Preparing the painted area for painting makes Qt take that
+    // round trip now, where one is due anyway, and forget the area as
+    // pending. Where Qt hands pictures over otherwise, it sends nothing
+    // then, and a round trip of our own follows.
+    const uint64_t sent = xcb_total_written(m_connection);
+    if (QBackingStore *store = window->backingStore()) {
+        store->beginPaint(painted);
+        store->endPaint();
+    }
+    if (xcb_total_written(m_connection) == sent)
+        free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
 }
 
 void X11Desktop::inhibitIdle(QWidget *)
