@@ -5,10 +5,16 @@
 
 #include <algorithm>
 
+RepaintLead::Duration RepaintLead::value() const
+{
+    if (m_seen == 0)
+        return Duration::zero();
+    const auto known = m_recent.begin() + std::ptrdiff_t(std::min(m_seen, m_recent.size()));
+    return std::min(*std::min_element(m_recent.begin(), known), longest);
+}
+
 void RepaintLead::observe(Duration taken)
 {
-    if (taken < m_lead)
-        m_lead = taken;
-    else
-        m_lead = std::min(m_lead + (taken - m_lead) / 8, longest);
+    m_recent[m_seen % m_recent.size()] = taken;
+    ++m_seen;
 }

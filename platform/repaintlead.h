@@ -3,14 +3,16 @@
 
 #pragma once
 
+#include <array>
 #include <chrono>
+#include <cstddef>
 
 // How long before a picture is due the window thread starts to make it: a
 // running estimate of the time from the moment it asks to wake until it has
 // handed the new picture to the window system (the sleep's lateness, the
-// change of the controls and the repaint). It falls at once to a shorter
-// time seen and rises by an eighth of the way toward a longer one, so that
-// a picture comes early seldom and by little; and it never exceeds
+// change of the controls and the repaint). The estimate is the shortest of
+// the last eight times, so that a picture comes early seldom and by little
+// and a single slow repaint does not move it; and it never exceeds
 // `longest`, so that slow repaints on a busy machine cannot move a picture
 // far ahead of its time.
 class RepaintLead {
@@ -19,12 +21,14 @@ public:
 
     static constexpr Duration longest = std::chrono::milliseconds(3);
 
-    Duration value() const { return m_lead; }
+    // Nothing before the first time is known.
+    Duration value() const;
 
     // Takes the time one picture took from the asked wake-up to its
     // hand-over.
     void observe(Duration taken);
 
 private:
-    Duration m_lead{};
+    std::array<Duration, 8> m_recent{};
+    std::size_t m_seen = 0;
 };

@@ -24,13 +24,13 @@ void RepaintLeadTest::leadFollowsTheTimesTaken_data()
     QTest::addColumn<int>("leadMicroseconds");
 
     QTest::newRow("nothing seen yet: wakes at the deadline") << QList<int>{} << 0;
-    QTest::newRow("rises by an eighth of the way") << QList<int>{800} << 100;
-    QTest::newRow("goes on rising toward a steady time") << QList<int>{800, 800} << 187;
-    QTest::newRow("a time equal to the lead keeps it") << QList<int>{800, 100} << 100;
-    QTest::newRow("falls at once to a shorter time") << QList<int>{800, 800, 800, 40} << 40;
-    QTest::newRow("one slow repaint moves it by an eighth only") << QList<int>{800, 800, 800, 40, 2040} << 290;
-    QTest::newRow("never beyond 3 ms, however slow") << QList<int>(60, 50000) << 3000;
-    QTest::newRow("down from the cap at once") << (QList<int>(60, 50000) << 500) << 500;
+    QTest::newRow("one time seen") << QList<int>{800} << 800;
+    QTest::newRow("the shortest of several") << QList<int>{800, 500, 900} << 500;
+    QTest::newRow("a short time is kept for eight pictures") << (QList<int>{100} + QList<int>(7, 800)) << 100;
+    QTest::newRow("and forgotten after eight more") << (QList<int>{100} + QList<int>(8, 800)) << 800;
+    QTest::newRow("a single slow repaint does not move it") << QList<int>{400, 400, 25000} << 400;
+    QTest::newRow("never beyond 3 ms, however slow") << QList<int>(20, 50000) << 3000;
+    QTest::newRow("down from the cap at once") << (QList<int>(20, 50000) << 500) << 500;
 }
 
 void RepaintLeadTest::leadFollowsTheTimesTaken()
