@@ -12,8 +12,6 @@
 #include <QCoreApplication>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 Form::Form()
     : QWidget(nullptr, Qt::Window)
     , m_scroller(new AutoScrollArea(this))
@@ -75,13 +73,11 @@ void Form::showInFront()
 
 std::chrono::steady_clock::time_point Form::repaintNow(const QRegion &area)
 {
-    const auto started = std::chrono::steady_clock::now();
     if (area.isEmpty())
         repaint();
     else
         repaint(area);
     const auto handedOver = std::chrono::steady_clock::now();
-    m_lastRepaintTook = handedOver - started;
     Desktop::current().sync(this, area.isEmpty() ? QRegion(rect()) : area);
     return handedOver;
 }
@@ -89,7 +85,7 @@ std::chrono::steady_clock::time_point Form::repaintNow(const QRegion &area)
 std::chrono::steady_clock::time_point Form::repaintAt(std::chrono::steady_clock::time_point deadline, const std::function<void()> &change,
                                                      const QRegion &area)
 {
-    const auto wake = deadline - std::min(m_repaintLead.value(), m_lastRepaintTook);
+    const auto wake = deadline - m_repaintLead.value();
     sleepUntil(wake);
     change();
     const auto handedOver = repaintNow(area);

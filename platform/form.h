@@ -57,10 +57,7 @@ public:
     // repaintNow() does, returning when the picture was handed over. The
     // thread wakes ahead of the deadline by what the last pictures took from
     // the wake-up to their hand-over, so that the picture is handed over at
-    // the deadline rather than that much after it; but never by more than
-    // the window's last repaint took, so that the change comes no sooner
-    // after that repaint began than the deadline comes after its picture
-    // was handed over.
+    // the deadline rather than that much after it.
     std::chrono::steady_clock::time_point repaintAt(std::chrono::steady_clock::time_point deadline, const std::function<void()> &change,
                                                     const QRegion &area);
 
@@ -76,7 +73,6 @@ private:
     AutoScrollArea *m_scroller;
     QRect m_outer;
     RepaintLead m_repaintLead;
-    std::chrono::steady_clock::duration m_lastRepaintTook{};
     bool m_isMainWindow = false;
     bool m_outerSizePending = false;
 };

@@ -13,13 +13,13 @@
 // change of the controls and the repaint). The estimate is the shortest of
 // the last eight times, so that a picture comes early seldom and by little
 // and a single slow repaint does not move it; and it never exceeds
-// `longest`, so that slow repaints on a busy machine cannot move a picture
-// far ahead of its time.
+// `longest`, so that however slow the repaints of a busy machine, a picture
+// never comes more than that ahead of its time.
 class RepaintLead {
 public:
     using Duration = std::chrono::steady_clock::duration;
 
-    static constexpr Duration longest = std::chrono::milliseconds(3);
+    static constexpr Duration longest = std::chrono::milliseconds(1);
 
     // Nothing before the first time is known.
     Duration value() const;

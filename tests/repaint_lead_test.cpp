@@ -29,7 +29,7 @@ void RepaintLeadTest::leadFollowsTheTimesTaken_data()
     QTest::newRow("a short time is kept for eight pictures") << (QList<int>{100} + QList<int>(7, 800)) << 100;
     QTest::newRow("and forgotten after eight more") << (QList<int>{100} + QList<int>(8, 800)) << 800;
     QTest::newRow("a single slow repaint does not move it") << QList<int>{400, 400, 25000} << 400;
-    QTest::newRow("never beyond 3 ms, however slow") << QList<int>(20, 50000) << 3000;
+    QTest::newRow("never beyond 1 ms, however slow") << QList<int>(20, 50000) << 1000;
     QTest::newRow("down from the cap at once") << (QList<int>(20, 50000) << 500) << 500;
 }
 
