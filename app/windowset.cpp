@@ -7,6 +7,7 @@
 #include "programsettings.h"
 #include "info/aboutwindow.h"
 #include "info/helpwindow.h"
+#include "platform/afterfirstpicture.h"
 #include "platform/application.h"
 #include "platform/motionpreference.h"
 #include "trainer/trainerwindow.h"
@@ -22,6 +23,8 @@ WindowSet createWindowSet(Application &application)
     QObject::connect(windows.trainer, &TrainerWindow::aboutRequested, windows.about, &Form::showInFront);
     QObject::connect(windows.trainer, &TrainerWindow::helpRequested, windows.help, &Form::showInFront);
     new CompanionWindows(windows.trainer, {windows.about, windows.help});
-    windows.trainer->followMotionPreference(new MotionPreference(windows.trainer));
+    // Asking the desktop's portal starts the program's session bus
+    // connection, which the first picture need not wait for.
+    new AfterFirstPicture(windows.trainer, [trainer = windows.trainer] { trainer->followMotionPreference(new MotionPreference(trainer)); });
     return windows;
 }

@@ -17,6 +17,7 @@
 //
 // Run it on a desktop without other load, e.g. with bench/run-bench.sh.
 
+#include "bench/benchoptions.h"
 #include "info/aboutwindow.h"
 #include "platform/application.h"
 #include "platform/jpegpicture.h"
@@ -42,13 +43,6 @@ double microsecondsSince(Clock::time_point start)
     return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
 }
 
-double median(std::vector<double> values)
-{
-    const auto middle = values.begin() + std::ptrdiff_t(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
-}
-
 // Runs `work` `runs` times; `work` returns the microseconds of the part it
 // measures, leaving out its own setting up.
 template <class Work>
@@ -59,11 +53,6 @@ double medianOf(int runs, Work &&work)
     for (int run = 0; run < runs; ++run)
         times.push_back(work());
     return median(std::move(times));
-}
-
-const char *verdict(bool met)
-{
-    return met ? "met" : "MISSED";
 }
 
 // Adds up the time spent in paint events, outermost ones only.

@@ -86,12 +86,6 @@ const std::string ResidentMemory = "resident memory (KiB)";
 const std::string HeapInUse = "heap in use (bytes)";
 const std::string OpenDescriptors = "open descriptors";
 
-[[noreturn]] void fail(const char *message)
-{
-    std::fprintf(stderr, "soak_bench: %s\n", message);
-    std::exit(EXIT_FAILURE);
-}
-
 // What the process holds at one moment, by figure, and the ticks so far.
 struct Snapshot {
     std::string when;
@@ -207,7 +201,7 @@ private:
         if (m_xServer) {
             // Every request the program has made must have reached the server
             // before its resources are counted over the other connection.
-            Desktop::current().sync();
+            Desktop::current().sync(m_windows.trainer, {});
             const auto resources = m_xServer->resourcesOfClientOf(xcb_window_t(m_windows.trainer->winId()));
             if (resources.empty())
                 fail("the X server did not count the program's resources: it lacks the X-Resource extension");

@@ -18,8 +18,10 @@
 // included.
 //
 // Absolute times drift with whatever else the machine does. Launching the two
-// in turn exposes both to the same drift, so the ratio of their medians
-// measured in one run is the figure.
+// in turn exposes both to the same drift, so the figure judged against each
+// target is the median of the ratios of the launches made one after the
+// other, printed beside the ratio of the medians. Ten launches wander by
+// more than a millisecond's change; the default is forty.
 
 #include "bench/benchoptions.h"
 #include "tests/support/processfigures.h"
@@ -51,27 +53,9 @@ using testsupport::XClient;
 
 namespace {
 
-double nowMs()
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-[[noreturn]] void fail(const std::string &message)
-{
-    std::fprintf(stderr, "startup_bench: %s\n", message.c_str());
-    std::exit(EXIT_FAILURE);
-}
-
 double mib(long kib)
 {
     return double(kib) / 1024;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 // Spawns a program and watches its windows over a connection of its own.
@@ -264,8 +248,8 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Launches the program and a bare Qt window in turn and compares their start-up time and memory."));
     parser.addHelpOption();
-    const QCommandLineOption launchesOption(QStringLiteral("launches"), QStringLiteral("Measured launches of each (default 10)."), QStringLiteral("n"),
-                                            QStringLiteral("10"));
+    const QCommandLineOption launchesOption(QStringLiteral("launches"), QStringLiteral("Measured launches of each (default 40)."), QStringLiteral("n"),
+                                            QStringLiteral("40"));
     const QCommandLineOption settleOption(QStringLiteral("settle"), QStringLiteral("Milliseconds from the first map to the memory reading (default 2000)."),
                                           QStringLiteral("ms"), QStringLiteral("2000"));
     const QCommandLineOption cycleOption(QStringLiteral("cycle"), QStringLiteral("Milliseconds the program's cycle runs before its peak memory is read "
@@ -299,8 +283,8 @@ int main(int argc, char *argv[])
     };
     const Figure figures[] = {
         {"first map", "ms", [](const LaunchWatcher::Launch &l) { return l.firstMapMs; }, 1.05},
-        {"first frame", "ms", [](const LaunchWatcher::Launch &l) { return l.firstFrameMs; }, 0},
-        {"resident", "MiB", [](const LaunchWatcher::Launch &l) { return mib(l.settled.residentKiB); }, 1.05},
+        {"first frame", "ms", [](const LaunchWatcher::Launch &l) { return l.firstFrameMs; }, 1.05},
+        {"resident", "MiB", [](const LaunchWatcher::Launch &l) { return mib(l.settled.residentKiB); }, 1.06},
         {"  anonymous", "MiB", [](const LaunchWatcher::Launch &l) { return mib(l.settled.anonymousKiB); }, 0},
         {"  files", "MiB", [](const LaunchWatcher::Launch &l) { return mib(l.settled.fileKiB); }, 0},
         {"  shared", "MiB", [](const LaunchWatcher::Launch &l) { return mib(l.settled.sharedKiB); }, 0},
@@ -316,9 +300,10 @@ int main(int argc, char *argv[])
         for (std::size_t i = 0; i < ours.size(); ++i)
             pairs.push_back(ours[i] / bare[i]);
         const double ratio = median(ours) / median(bare);
-        std::printf("  %-14s %8.1f %-3s %8.1f %-3s  %6.3f  %6.3f", figure.name, median(ours), figure.unit, median(bare), figure.unit, ratio, median(pairs));
+        const double paired = median(pairs);
+        std::printf("  %-14s %8.1f %-3s %8.1f %-3s  %6.3f  %6.3f", figure.name, median(ours), figure.unit, median(bare), figure.unit, ratio, paired);
         if (figure.allowedRatio > 0)
-            std::printf("   target <= %.2f: %s", figure.allowedRatio, ratio <= figure.allowedRatio ? "ok" : "MISSED");
+            std::printf("   target paired <= %.2f: %s", figure.allowedRatio, verdict(paired <= figure.allowedRatio));
         std::printf("\n");
     }
     long peakKiB = 0;

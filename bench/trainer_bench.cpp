@@ -12,6 +12,10 @@
 //   reaches the screen.
 //   Each tempo runs twice: on an idle machine, and with every core kept busy
 //   by stress-ng, which the benchmark starts for that run and stops after it.
+//   Each tick's paint events, on whatever widget, are counted (the two
+//   displays and what lies under them, about five, are all a tick has to
+//   paint), and so are the replies the window thread waits for from the X
+//   server during a tick: its round trips.
 // - Repaints: TrainerWindow::repaintNow() timed with the small and with the large
 //   display shown, as a tick leaves the window.
 // - The tempo field's arrow: the up arrow held down for a second, again and
@@ -47,7 +51,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <mutex>
 #include <spawn.h>
 #include <string>
@@ -63,10 +69,37 @@ using testsupport::XClient;
 
 namespace {
 
-double nowMs()
+// Whether the window thread's waits for X replies are being counted, and
+// how many it has waited for since.
+std::atomic<bool> g_countingRoundTrips = false;
+std::atomic<int> g_roundTrips = 0;
+pthread_t g_windowThread;
+
+} // namespace
+
+// Every reply a client waits for passes through libxcb's xcb_wait_for_reply
+// (Qt's platform plugin and libxcb's own reply functions call it by name),
+// and every checked request through xcb_request_check. This executable
+// defines both and exports them, so they are found before libxcb's: each
+// counts a round trip made on the window thread during a tick and passes the
+// call on to libxcb.
+extern "C" void *xcb_wait_for_reply(xcb_connection_t *c, unsigned int request, xcb_generic_error_t **e)
 {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    static const auto next = reinterpret_cast<void *(*)(xcb_connection_t *, unsigned int, xcb_generic_error_t **)>(dlsym(RTLD_NEXT, "xcb_wait_for_reply"));
+    if (g_countingRoundTrips && pthread_equal(pthread_self(), g_windowThread))
+        ++g_roundTrips;
+    return next(c, request, e);
 }
+
+extern "C" xcb_generic_error_t *xcb_request_check(xcb_connection_t *c, xcb_void_cookie_t cookie)
+{
+    static const auto next = reinterpret_cast<xcb_generic_error_t *(*)(xcb_connection_t *, xcb_void_cookie_t)>(dlsym(RTLD_NEXT, "xcb_request_check"));
+    if (g_countingRoundTrips && pthread_equal(pthread_self(), g_windowThread))
+        ++g_roundTrips;
+    return next(c, cookie);
+}
+
+namespace {
 
 struct Summary {
     std::size_t count = 0;
@@ -88,11 +121,6 @@ Summary summarize(std::vector<double> values)
 // Set once any figure has no samples at all: the run then fails.
 bool g_missingData = false;
 
-const char *verdict(bool met)
-{
-    return met ? "ok" : "MISSED";
-}
-
 // One line of figures with its verdict. A summary without samples meets no
 // target: it prints "no data" and fails the run.
 void printLine(const char *name, const Summary &s, const char *target, bool met)
@@ -103,12 +131,6 @@ void printLine(const char *name, const Summary &s, const char *target, bool met)
         return;
     }
     std::printf("  %-20s median %7.3f  p99 %7.3f  max %7.3f ms   target %s: %s\n", name, s.median, s.p99, s.max, target, verdict(met));
-}
-
-[[noreturn]] void fail(const std::string &message)
-{
-    std::fprintf(stderr, "trainer_bench: %s\n", message.c_str());
-    std::exit(EXIT_FAILURE);
 }
 
 // A bounded load on every core: stress-ng, started for one run and stopped
@@ -211,6 +233,8 @@ public:
         double end = 0;
         double smallPaint = -1;
         double largePaint = -1;
+        int paints = 0;
+        int roundTrips = 0;
     };
 
     using QApplication::QApplication;
@@ -237,15 +261,20 @@ public:
         if (receiver == m_timer && event->type() == QEvent::Timer && m_ticks.size() < m_wanted) {
             m_ticks.push_back({nowMs()});
             m_inTick = true;
+            g_roundTrips = 0;
+            g_countingRoundTrips = true;
             const bool handled = QApplication::notify(receiver, event);
+            g_countingRoundTrips = false;
             m_inTick = false;
             m_ticks.back().end = nowMs();
+            m_ticks.back().roundTrips = g_roundTrips;
             if (m_ticks.size() == m_wanted)
                 m_loop->quit();
             return handled;
         }
         if (m_inTick && event->type() == QEvent::Paint) {
             Tick &tick = m_ticks.back();
+            ++tick.paints;
             if (receiver == m_small && tick.smallPaint < 0)
                 tick.smallPaint = nowMs();
             else if (receiver == m_large && tick.smallPaint >= 0 && tick.largePaint < 0)
@@ -270,6 +299,7 @@ struct CycleFigures {
     std::string load;
     Summary period;
     Summary phase;
+    Summary overhead;
 };
 
 CycleFigures benchCycle(TrainerWindow *trainer, CycleRecorder &recorder, ScreenWatcher &screen, int tempo, int periods, const std::string &load)
@@ -293,7 +323,7 @@ CycleFigures benchCycle(TrainerWindow *trainer, CycleRecorder &recorder, ScreenW
     // Between the two paint events the phase is shorter by the cost of
     // painting and sending the large picture.
     const double half = tempo / 2;
-    std::vector<double> periodError, screenError, paintError, overhead;
+    std::vector<double> periodError, screenError, paintError, overhead, paints, roundTrips;
     for (std::size_t k = 0; k < ticks.size(); ++k) {
         const CycleRecorder::Tick &tick = ticks[k];
         if (k > 0)
@@ -306,6 +336,8 @@ CycleFigures benchCycle(TrainerWindow *trainer, CycleRecorder &recorder, ScreenW
                 screenError.push_back(std::abs(*large - *small - half));
         }
         overhead.push_back(tick.end - tick.start - half);
+        paints.push_back(tick.paints);
+        roundTrips.push_back(tick.roundTrips);
     }
     // The timer should fire on the grid start + k * T. A straight line fitted
     // to how far each tick lies from it, read at the first and the last
@@ -325,13 +357,13 @@ CycleFigures benchCycle(TrainerWindow *trainer, CycleRecorder &recorder, ScreenW
     const double lastPhase = firstPhase + slope * (n - 1);
     const double drift = lastPhase - firstPhase;
 
-    CycleFigures figures{tempo, load, summarize(periodError), summarize(screenError)};
+    CycleFigures figures{tempo, load, summarize(periodError), summarize(screenError), {}};
     std::printf("Tempo %d ms, %d periods, %s\n", tempo, periods, load.c_str());
     std::printf("  %-20s %9.3f ms (%+.3f ms from the tempo)\n", "first-tick delay", ticks.front().start - started, offGrid(0));
     printLine("period error", figures.period, "median <= 1, p99 <= 2", figures.period.median <= 1 && figures.period.p99 <= 2);
     // A tick whose pictures did not both reach the screen is a fault of its own.
     const bool everyTickSeen = screenError.size() == ticks.size();
-    printLine("small-phase error", figures.phase, "median <= 1, p99 <= 2, every tick", figures.phase.median <= 1 && figures.phase.p99 <= 2 && everyTickSeen);
+    printLine("small-phase error", figures.phase, "median <= 0.5, p99 <= 2, every tick", figures.phase.median <= 0.5 && figures.phase.p99 <= 2 && everyTickSeen);
     if (!everyTickSeen)
         std::printf("  (both displays reached the screen in only %zu of %zu ticks)\n", screenError.size(), ticks.size());
     const Summary paintPhase = summarize(paintError);
@@ -339,9 +371,13 @@ CycleFigures benchCycle(TrainerWindow *trainer, CycleRecorder &recorder, ScreenW
                 paintPhase.median, paintPhase.p99, paintPhase.max);
     std::printf("  %-20s fitted %+.3f ms at the first tick, %+.3f ms at the last, drift %+.3f ms   target |drift| <= 1 ms: %s\n", "off the grid", firstPhase,
                 lastPhase, drift, verdict(std::abs(drift) <= 1));
-    const Summary tickCost = summarize(overhead);
-    std::printf("  %-20s median %7.3f  p99 %7.3f  max %7.3f ms   (tick length minus T div 2: the swaps and both repaints)\n", "tick overhead", tickCost.median,
-                tickCost.p99, tickCost.max);
+    figures.overhead = summarize(overhead);
+    printLine("tick overhead", figures.overhead, "median <= 1, p99 <= 2 (tick length minus T div 2: the swaps and both repaints)",
+              figures.overhead.median <= 1 && figures.overhead.p99 <= 2);
+    const Summary paintCount = summarize(paints);
+    std::printf("  %-20s median %5.0f  max %5.0f   target 5: %s\n", "paint events a tick", paintCount.median, paintCount.max, verdict(paintCount.max <= 5));
+    const Summary roundTripCount = summarize(roundTrips);
+    std::printf("  %-20s median %5.0f  max %5.0f   (the window thread's waits for X replies)\n", "X round trips a tick", roundTripCount.median, roundTripCount.max);
     std::fflush(stdout);
     return figures;
 }
@@ -349,17 +385,18 @@ CycleFigures benchCycle(TrainerWindow *trainer, CycleRecorder &recorder, ScreenW
 // The idle and the loaded figures of each tempo side by side.
 void printComparison(const std::vector<CycleFigures> &runs)
 {
-    std::printf("Idle and under load, median / p99 in ms (targets: median <= 1, p99 <= 2)\n");
-    const auto cell = [](const Summary &s) {
+    std::printf("Idle and under load, median / p99 in ms (targets: median <= 1 (small phase 0.5), p99 <= 2)\n");
+    const auto cell = [](const Summary &s, double medianTarget) {
         char text[48];
         if (s.count == 0)
             std::snprintf(text, sizeof text, "no data");
         else
-            std::snprintf(text, sizeof text, "%6.3f / %6.3f %s", s.median, s.p99, s.median <= 1 && s.p99 <= 2 ? "ok" : "MISSED");
+            std::snprintf(text, sizeof text, "%6.3f / %6.3f %s", s.median, s.p99, verdict(s.median <= medianTarget && s.p99 <= 2));
         return std::string(text);
     };
     for (const CycleFigures &run : runs) {
-        std::printf("  %5d ms  %-34s period %-24s small phase %s\n", run.tempo, run.load.c_str(), cell(run.period).c_str(), cell(run.phase).c_str());
+        std::printf("  %5d ms  %-34s period %-24s small phase %-24s tick overhead %s\n", run.tempo, run.load.c_str(), cell(run.period, 1).c_str(),
+                    cell(run.phase, 0.5).c_str(), cell(run.overhead, 1).c_str());
     }
 }
 
@@ -468,6 +505,7 @@ int main(int argc, char *argv[])
         plan.emplace_back(tempo, parser.isSet(periodsOption) ? positiveOption(parser, periodsOption) : tempo >= 5000 ? 20 : 50);
     }
 
+    g_windowThread = pthread_self();
     Application application;
     TrainerWindow *const trainer = createWindowSet(application).trainer;
     trainer->show();

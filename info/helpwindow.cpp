@@ -56,7 +56,7 @@ constexpr std::u16string_view helpTextLines =
     u"заболеваниях). \n";
 
 constexpr Control<HelpWindow> controls[] = {
-    control<&HelpWindow::helpText>({.geometry = {16, 8, 185, 225}, .text = helpTextLines, .readOnly = true, .tabOrder = 0}),
+    control<&HelpWindow::helpText>({.geometry = {16, 8, 185, 225}, .readOnly = true, .tabOrder = 0}),
     control<&HelpWindow::okButton>({.geometry = {80, 240, 57, 25}, .text = u"ОК", .tabOrder = 1}, &HelpWindow::hideWindow),
 };
 
@@ -72,6 +72,15 @@ HelpWindow::HelpWindow()
     // label beside it to name it.
     setAccessibleName(QStringLiteral("Справка"));
     helpText->setAccessibleName(QStringLiteral("Текст справки"));
+}
+
+void HelpWindow::setVisible(bool visible)
+{
+    // The text box lays its text out when it is given it, which start-up
+    // need not wait for: the text comes with the window's first showing.
+    if (visible && helpText->document()->isEmpty())
+        helpText->setPlainText(QString::fromUtf16(helpTextLines.data(), qsizetype(helpTextLines.size())));
+    Form::setVisible(visible);
 }
 
 void HelpWindow::hideWindow()

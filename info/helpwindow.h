@@ -22,4 +22,7 @@ public:
     Button *okButton = nullptr;
 
     void hideWindow();
+
+    // Gives the text box its text before the window is first shown.
+    void setVisible(bool visible) override;
 };

@@ -11,8 +11,17 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QImageReader>
 #include <QMessageBox>
+#include <QPixmap>
+
+namespace {
+
+// The program's icon, an XPM image, which is C source: compiled in, it
+// becomes a picture without Qt's image reader, which would first look
+// through the image plugins installed.
+#include "resources/icon.xpm"
+
+} // namespace
 
 Application::Application()
     : m_title(applicationTitle(QCoreApplication::applicationFilePath()))
@@ -20,11 +29,7 @@ Application::Application()
 {
     Q_ASSERT(qApp && !s_instance);
     s_instance = this;
-    // Told the format and not to guess it, the reader takes Qt's own XPM
-    // reader; guessing, it would load every image plugin to ask it first.
-    QImageReader icon(QStringLiteral(":/icon.xpm"), "xpm");
-    icon.setAutoDetectImageFormat(false);
-    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon.read())));
+    QApplication::setWindowIcon(QIcon(QPixmap(icon)));
     QApplication::setQuitOnLastWindowClosed(false);
     // Labels are our own widgets; tell assistive technology what they are.
     LabelAccessible::install();

@@ -14,6 +14,11 @@ AutoScrollArea::AutoScrollArea(QWidget *parent)
 {
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::NoFocus);
+    // Resizing a widget repaints all of it unless its contents stay where
+    // they are; here they do, as the children keep their places and the
+    // client only grows or shrinks at its right and bottom edges. So a
+    // resize repaints only the strip it uncovers, not every control.
+    m_client->setAttribute(Qt::WA_StaticContents);
     setWidget(m_client);
     m_client->installEventFilter(this);
 }
@@ -46,7 +51,10 @@ void AutoScrollArea::updateClientExtent()
         if (!child->isHidden())
             extent |= child->geometry();
     }
-    m_client->resize(std::max(extent.right() + 1, 0), std::max(extent.bottom() + 1, 0));
+    const QSize size(std::max(extent.right() + 1, 0), std::max(extent.bottom() + 1, 0));
+    if (size == m_client->size())
+        return;
+    m_client->resize(size);
     // The scroll area shows or hides its bars in a queued call; make it now,
     // so that a repaint right after a child is shown or hidden (the
     // trainer's tick) already has the bars right.

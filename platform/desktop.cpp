@@ -36,7 +36,7 @@ std::optional<QMargins> Desktop::frameExtents(QWidget *)
     return std::nullopt;
 }
 
-void Desktop::sync()
+void Desktop::sync(QWidget *, const QRegion &)
 {
 }
 

@@ -7,6 +7,7 @@
 
 #include <optional>
 
+class QRegion;
 class QWidget;
 
 // What the program needs of the window system beyond what Qt offers on every
@@ -40,8 +41,9 @@ public:
     virtual std::optional<QMargins> frameExtents(QWidget *window);
 
     // Returns once the display server has received everything the program
-    // sent so far, the picture a repaint has just made among it.
-    virtual void sync();
+    // sent so far, among it the picture a repaint has just made of `painted`
+    // (in the coordinates of `window`).
+    virtual void sync(QWidget *window, const QRegion &painted);
 
     // Keeps the display server from blanking or locking the screen for
     // idleness while `window` is shown, until allowIdle(). The server ends

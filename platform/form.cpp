@@ -6,6 +6,7 @@
 #include "autoscrollarea.h"
 #include "desktop.h"
 #include "frameextents.h"
+#include "sleep.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -77,7 +78,18 @@ std::chrono::steady_clock::time_point Form::repaintNow(const QRegion &area)
     else
         repaint(area);
     const auto handedOver = std::chrono::steady_clock::now();
-    Desktop::current().sync();
+    Desktop::current().sync(this, area.isEmpty() ? QRegion(rect()) : area);
+    return handedOver;
+}
+
+std::chrono::steady_clock::time_point Form::repaintAt(std::chrono::steady_clock::time_point deadline, const std::function<void()> &change,
+                                                     const QRegion &area)
+{
+    const auto wake = deadline - m_repaintLead.value();
+    sleepUntil(wake);
+    change();
+    const auto handedOver = repaintNow(area);
+    m_repaintLead.observe(handedOver - wake);
     return handedOver;
 }
 

@@ -3,11 +3,14 @@
 
 #pragma once
 
+#include "repaintlead.h"
+
 #include <QRect>
 #include <QRegion>
 #include <QWidget>
 
 #include <chrono>
+#include <functional>
 
 class AutoScrollArea;
 
@@ -49,6 +52,15 @@ public:
     // from the answer that it arrived, which comes a round trip later.
     std::chrono::steady_clock::time_point repaintNow(const QRegion &area = {});
 
+    // Blocks the window thread until a new picture is due at `deadline`,
+    // then makes `change` to the controls and repaints `area` as
+    // repaintNow() does, returning when the picture was handed over. The
+    // thread wakes ahead of the deadline by what the last pictures took from
+    // the wake-up to their hand-over, so that the picture is handed over at
+    // the deadline rather than that much after it.
+    std::chrono::steady_clock::time_point repaintAt(std::chrono::steady_clock::time_point deadline, const std::function<void()> &change,
+                                                    const QRegion &area);
+
 protected:
     // Closing the main window ends the program; any other window is hidden,
     // keeping its state for the next showing.
@@ -60,6 +72,7 @@ private:
 
     AutoScrollArea *m_scroller;
     QRect m_outer;
+    RepaintLead m_repaintLead;
     bool m_isMainWindow = false;
     bool m_outerSizePending = false;
 };

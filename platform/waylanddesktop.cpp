@@ -78,7 +78,7 @@ WaylandDesktop::WaylandDesktop()
 {
 }
 
-void WaylandDesktop::sync()
+void WaylandDesktop::sync(QWidget *, const QRegion &)
 {
     if (!m_display)
         return;

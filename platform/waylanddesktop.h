@@ -23,7 +23,7 @@ public:
     // blocks would not reach the compositor until the block is over. The
     // compositor shows the committed buffer on its next repaint of the
     // screen; no client can make it present sooner.
-    void sync() override;
+    void sync(QWidget *window, const QRegion &painted) override;
 
     // Asks the compositor, through its idle-inhibit extension, not to blank
     // or lock the screen while the window's surface is visible. Compositors

@@ -3,10 +3,10 @@
 
 #include "x11desktop.h"
 
+#include <QBackingStore>
 #include <QGuiApplication>
 #include <QWidget>
 
-#include <xcb/screensaver.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -16,6 +16,7 @@
 #include <array>
 #include <vector>
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 namespace {
@@ -27,11 +28,36 @@ xcb_connection_t *qtConnection()
     return nullptr;
 }
 
-// Whether the server has the screen-saver extension; without it, the server
-// has no saver of its own to suspend.
+// The client side of the X server's screen-saver extension. Only an
+// exercise needs it, so its library is loaded when the first exercise
+// starts, not with the program; without the library nothing is suspended
+// this way.
+struct ScreenSaverLibrary {
+    xcb_extension_t *extension = nullptr;
+    xcb_void_cookie_t (*suspend)(xcb_connection_t *c, uint32_t suspend) = nullptr;
+};
+
+const ScreenSaverLibrary &screenSaverLibrary()
+{
+    static const ScreenSaverLibrary library = [] {
+        ScreenSaverLibrary loaded;
+        if (void *handle = dlopen("libxcb-screensaver.so.0", RTLD_NOW | RTLD_LOCAL)) {
+            loaded.extension = static_cast<xcb_extension_t *>(dlsym(handle, "xcb_screensaver_id"));
+            loaded.suspend = reinterpret_cast<decltype(loaded.suspend)>(dlsym(handle, "xcb_screensaver_suspend"));
+        }
+        return loaded;
+    }();
+    return library;
+}
+
+// Whether the server has the screen-saver extension, and the program its
+// library; without them, there is no saver of the server's own to suspend.
 bool hasScreenSaverExtension(xcb_connection_t *c)
 {
-    const xcb_query_extension_reply_t *extension = xcb_get_extension_data(c, &xcb_screensaver_id);
+    const ScreenSaverLibrary &library = screenSaverLibrary();
+    if (!library.extension || !library.suspend)
+        return false;
+    const xcb_query_extension_reply_t *extension = xcb_get_extension_data(c, library.extension);
     return extension && extension->present;
 }
 
@@ -125,9 +151,23 @@ std::optional<QMargins> X11Desktop::frameExtents(QWidget *window)
     return std::nullopt;
 }
 
-void X11Desktop::sync()
+void X11Desktop::sync(QWidget *window, const QRegion &painted)
 {
-    free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    // Qt hands a picture to the server in shared memory, and before it next
+    // paints into an area so handed over, it waits for the server to have
+    // read it: a round trip at the start of the next repaint, which in the
+    // trainer's tick falls between the wake-up and the large picture's
+    // hand-over. Preparing the painted area for painting makes Qt take that
+    // round trip now, where one is due anyway, and forget the area as
+    // pending. Where Qt hands pictures over otherwise, it sends nothing
+    // then, and a round trip of our own follows.
+    const uint64_t sent = xcb_total_written(m_connection);
+    if (QBackingStore *store = window->backingStore()) {
+        store->beginPaint(painted);
+        store->endPaint();
+    }
+    if (xcb_total_written(m_connection) == sent)
+        free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
 }
 
 void X11Desktop::inhibitIdle(QWidget *)
@@ -135,7 +175,7 @@ void X11Desktop::inhibitIdle(QWidget *)
     // The server counts a client's suspensions, so only the first one is sent.
     if (m_idleInhibited || !hasScreenSaverExtension(m_connection))
         return;
-    xcb_screensaver_suspend(m_connection, 1);
+    screenSaverLibrary().suspend(m_connection, 1);
     xcb_flush(m_connection);
     m_idleInhibited = true;
 }
@@ -144,7 +184,7 @@ void X11Desktop::allowIdle()
 {
     if (!m_idleInhibited)
         return;
-    xcb_screensaver_suspend(m_connection, 0);
+    screenSaverLibrary().suspend(m_connection, 0);
     xcb_flush(m_connection);
     m_idleInhibited = false;
 }

@@ -30,8 +30,8 @@ public:
     std::optional<QMargins> frameExtents(QWidget *window) override;
 
     // Returns once the X server has carried out every request sent so far,
-    // what was just painted among them.
-    void sync() override;
+    // what was just painted among them, in one round trip.
+    void sync(QWidget *window, const QRegion &painted) override;
 
     // Suspends the X server's screen saver and its power saving (DPMS) for
     // as long as the program is connected, through the MIT-SCREEN-SAVER

@@ -26,6 +26,12 @@ using namespace testsupport;
 
 namespace {
 
+// The icon the program shows, as it compiles it in.
+namespace shown {
+#include "resources/icon.xpm"
+}
+const char *const *const programIcon = shown::icon;
+
 const QString appId = QStringLiteral(MAYATNITSA_APP_ID);
 
 // Debian's own Python, which has Debian's python3-debian modules.
@@ -266,7 +272,7 @@ void PackageTest::iconsAreTheProgramIconWithoutSmoothing_data()
 void PackageTest::iconsAreTheProgramIconWithoutSmoothing()
 {
     QFETCH(int, factor);
-    const QImage original = QImage(QStringLiteral(":/icon.xpm")).convertToFormat(QImage::Format_RGB32);
+    const QImage original = QImage(programIcon).convertToFormat(QImage::Format_RGB32);
     QCOMPARE(original.size(), QSize(32, 32));
     const QImage icon(installed(QStringLiteral("usr/share/icons/hicolor/%1x%1/apps/%2.png").arg(32 * factor).arg(appId)));
     QCOMPARE(icon.size(), original.size() * factor);

@@ -3,9 +3,10 @@
 
 // GUI tests of the exercise cycle: what "Старт" and "Финиш" leave behind,
 // when the ticks come and how long each phase lasts, stopping at any point of
-// the cycle, what another X client sees on the screen during the wait, the
-// scroll bar of a wide large display, and the error box when the system
-// refuses the timer.
+// the cycle, what another X client sees on the screen during the wait, that a
+// tick repaints only the displays and leaves the same picture as a repaint of
+// the whole window, the scroll bar of a wide large display, and the error box
+// when the system refuses the timer.
 
 #include "tests/support/displaychecks.h"
 #include "tests/support/eventloop.h"
@@ -95,6 +96,10 @@ private slots:
     void stopAtAnyPoint();
     void smallPhaseIsOnScreenDuringTheWait();
     void finishDuringTheWaitTakesEffectAfterTheTick();
+    void tickPaintsOnlyTheDisplays_data();
+    void tickPaintsOnlyTheDisplays();
+    void tickLeavesThePictureOfAWholeRepaint_data();
+    void tickLeavesThePictureOfAWholeRepaint();
     void restartUsesTheCurrentFields();
     void wideLargeDisplayScrollsOnlyWhileShown();
     void refusedTimerShowsTheErrorAndStaysStoppable();
@@ -119,6 +124,9 @@ private:
     // was shown next. (Its repaint, which follows at once, is timed by the
     // benchmark, where a loaded machine does not make a test fail.)
     std::vector<Clock::time_point> phaseEnds() const;
+    // Starts the cycle with `phrase` and `tempo` and stops its timer, so
+    // that the test runs the ticks itself.
+    void startWithoutTimer(const QString &phrase, int tempo);
 
     std::unique_ptr<Application> m_program;
 
@@ -151,6 +159,14 @@ std::vector<Clock::time_point> TrainerCycleTest::phaseEnds() const
             ends.push_back(*end);
     }
     return ends;
+}
+
+void TrainerCycleTest::startWithoutTimer(const QString &phrase, int tempo)
+{
+    retype(m_windows.trainer->phraseField, phrase);
+    retype(m_windows.trainer->tempoField, QString::number(tempo));
+    press();
+    m_windows.trainer->cycleTimer->setEnabled(false);
 }
 
 void TrainerCycleTest::startAndStopSetTheState_data()
@@ -331,6 +347,86 @@ void TrainerCycleTest::finishDuringTheWaitTakesEffectAfterTheTick()
     const std::vector<std::pair<QObject *, QEvent::Type>> expected = {
         {m_windows.trainer->smallDisplay, QEvent::Hide}, {m_windows.trainer->largeDisplay, QEvent::Show}, {m_windows.trainer->largeDisplay, QEvent::Hide}};
     QVERIFY(afterSmallPaint == expected);
+}
+
+void TrainerCycleTest::tickPaintsOnlyTheDisplays_data()
+{
+    QTest::addColumn<QString>("phrase");
+
+    QTest::newRow("initial phrase") << QStringLiteral("Ура спорту!");
+    QTest::newRow("short phrase") << QStringLiteral("Ой");
+    QTest::newRow("empty phrase") << QString();
+}
+
+void TrainerCycleTest::tickPaintsOnlyTheDisplays()
+{
+    QFETCH(QString, phrase);
+    TrainerWindow *trainer = m_windows.trainer;
+    startWithoutTimer(phrase, 100);
+    const QWidget *viewport = trainer->findChild<QScrollArea *>()->viewport();
+    WidgetLog everyWidget;
+    everyWidget.watch(trainer);
+    for (QWidget *widget : trainer->findChildren<QWidget *>())
+        everyWidget.watch(widget);
+    // Whatever was left to paint from before the ticks is painted now.
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
+    const size_t before = everyWidget.entries().size();
+
+    for (int tick = 0; tick < 3; ++tick)
+        trainer->tick();
+
+    // Only the displays, and the client area and the scroll area's view of
+    // it where a display left them uncovered; no control, caption or bar.
+    QStringList others;
+    for (auto entry = everyWidget.entries().begin() + qsizetype(before); entry != everyWidget.entries().end(); ++entry) {
+        const QObject *widget = entry->widget;
+        if (entry->type == QEvent::Paint && widget != trainer->smallDisplay && widget != trainer->largeDisplay && widget != trainer->clientArea()
+            && widget != viewport)
+            others << QString::fromLatin1(widget->metaObject()->className()) + u' ' + widget->objectName();
+    }
+    QVERIFY2(others.isEmpty(), qPrintable(QStringLiteral("a tick painted %1").arg(others.join(QStringLiteral(", ")))));
+    QCOMPARE(everyWidget.times(trainer->smallDisplay, QEvent::Paint).size(), size_t(3));
+    QCOMPARE(everyWidget.times(trainer->largeDisplay, QEvent::Paint).size(), size_t(3));
+}
+
+void TrainerCycleTest::tickLeavesThePictureOfAWholeRepaint_data()
+{
+    QTest::addColumn<QString>("phrase");
+
+    QTest::newRow("short phrase") << QStringLiteral("Ой");
+    QTest::newRow("initial phrase") << QStringLiteral("Ура спорту!");
+    QTest::newRow("wide phrase with a scroll bar") << QStringLiteral("ЖЖЖЖЖЖЖЖЖЖ");
+}
+
+void TrainerCycleTest::tickLeavesThePictureOfAWholeRepaint()
+{
+    QFETCH(QString, phrase);
+    TrainerWindow *trainer = m_windows.trainer;
+    startWithoutTimer(phrase, 600);
+    const QRect window = screenRect(trainer);
+    XClient client;
+    QVERIFY(client.isConnected());
+
+    // What the screen shows in each phase of a tick, as the tick paints it.
+    std::future<QImage> smallPhase = duringFirstSmallPhase<QImage>(trainer, *m_log, [window](XClient &other) { return other.grab(window); });
+    trainer->tick();
+    const QImage smallByTick = smallPhase.get();
+    const QImage largeByTick = client.grab(window);
+    QVERIFY2(!smallByTick.isNull() && !largeByTick.isNull(), "the other X client could not capture the screen");
+
+    // The same phases with the whole window painted afresh.
+    trainer->repaintNow();
+    const QImage largeWhole = client.grab(window);
+    trainer->largeDisplay->hide();
+    trainer->smallDisplay->show();
+    trainer->repaintNow();
+    const QImage smallWhole = client.grab(window);
+
+    QCOMPARE(smallByTick, smallWhole);
+    QCOMPARE(largeByTick, largeWhole);
+    // The phases differ, so the pictures were taken in the phases meant.
+    QVERIFY(smallWhole != largeWhole);
 }
 
 void TrainerCycleTest::restartUsesTheCurrentFields()

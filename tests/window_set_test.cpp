@@ -8,12 +8,14 @@
 
 #include "tests/support/messagebox.h"
 #include "tests/support/program.h"
+#include "tests/support/widgetlog.h"
 #include "tests/support/xclient.h"
 
 #include "info/aboutwindow.h"
 #include "info/helpwindow.h"
 #include "platform/button.h"
 #include "platform/label.h"
+#include "platform/motionpreference.h"
 
 #include <QProcess>
 #include <QScopeGuard>
@@ -59,6 +61,7 @@ private slots:
     void programStartsWithTheTrainerAndEndsWithIt_data();
     void programStartsWithTheTrainerAndEndsWithIt();
     void windowsAreCreatedOnceInOrder();
+    void motionSettingsAreAskedAfterTheFirstPicture();
     void runShowsTheTrainerAloneAndEndsWhenItCloses_data();
     void runShowsTheTrainerAloneAndEndsWhenItCloses();
     void outerGeometryIsTheLayouts_data();
@@ -198,6 +201,20 @@ void WindowSetTest::programStartsWithTheTrainerAndEndsWithIt()
     QVERIFY(program.waitForFinished(10000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
+}
+
+void WindowSetTest::motionSettingsAreAskedAfterTheFirstPicture()
+{
+    TrainerWindow *trainer = m_windows.trainer;
+    const auto asked = [trainer] { return trainer->findChild<MotionPreference *>() != nullptr; };
+    QVERIFY(!asked());
+    WidgetLog log;
+    log.watch(trainer->startStopButton);
+    bool paintedBeforeAsking = false;
+    log.onEntry = [&](const WidgetLog::Entry &entry) { paintedBeforeAsking = paintedBeforeAsking || (entry.type == QEvent::Paint && !asked()); };
+    trainer->show();
+    QTRY_VERIFY(asked());
+    QVERIFY(paintedBeforeAsking);
 }
 
 void WindowSetTest::windowsAreCreatedOnceInOrder()

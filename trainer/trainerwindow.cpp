@@ -10,7 +10,6 @@
 #include "platform/layoutloader.h"
 #include "platform/limitedlineedit.h"
 #include "platform/motionpreference.h"
-#include "platform/sleep.h"
 #include "platform/spinedit.h"
 #include "platform/timer.h"
 
@@ -96,13 +95,16 @@ void TrainerWindow::tick()
     // The small phrase's time on the screen counts from the moment its
     // picture is handed to the window system.
     const auto smallShown = repaintNow(displayArea());
-    // Half the period the start took from the tempo field. The field is
+    // The large picture follows half the period the start took from the
+    // tempo field later, the window thread blocked meanwhile. The field is
     // locked while the cycle runs, but assistive technology can still set
     // its text, and a wait must never come from text nobody checked.
-    sleepUntil(smallShown + std::chrono::milliseconds(cycleTimer->interval() / 2));
-    smallDisplay->hide();
-    largeDisplay->show();
-    repaintNow(displayArea());
+    repaintAt(smallShown + std::chrono::milliseconds(cycleTimer->interval() / 2),
+              [this] {
+                  smallDisplay->hide();
+                  largeDisplay->show();
+              },
+              displayArea());
 }
 
 bool TrainerWindow::isIdle() const
