@@ -3,7 +3,7 @@
 
 #include "companionwindows.h"
 
-#include "platform/form.h"
+#include "platform/forms/form.h"
 
 #include <QEvent>
 

@@ -4,8 +4,8 @@
 #include "app/displaycheck.h"
 #include "app/qttranslation.h"
 #include "app/windowset.h"
-#include "platform/application.h"
-#include "platform/x11desktop.h"
+#include "platform/forms/application.h"
+#include "platform/desktop/x11desktop.h"
 
 #include <QApplication>
 #include <QFileInfo>

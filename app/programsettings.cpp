@@ -3,7 +3,7 @@
 
 #include "programsettings.h"
 
-#include "platform/installedfont.h"
+#include "platform/core/installedfont.h"
 
 #include <QApplication>
 #include <QFont>

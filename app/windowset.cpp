@@ -7,8 +7,8 @@
 #include "programsettings.h"
 #include "info/aboutwindow.h"
 #include "info/helpwindow.h"
-#include "platform/application.h"
-#include "platform/motionpreference.h"
+#include "platform/forms/application.h"
+#include "platform/desktop/motionpreference.h"
 #include "trainer/trainerwindow.h"
 
 WindowSet createWindowSet(Application &application)

@@ -18,8 +18,8 @@
 // Run it on a desktop without other load, e.g. with bench/run-bench.sh.
 
 #include "info/aboutwindow.h"
-#include "platform/application.h"
-#include "platform/jpegpicture.h"
+#include "platform/forms/application.h"
+#include "platform/core/jpegpicture.h"
 
 #include <QApplication>
 #include <QFile>

@@ -27,11 +27,11 @@
 #include "bench/benchoptions.h"
 #include "tests/support/processfigures.h"
 #include "tests/support/xclient.h"
-#include "platform/application.h"
-#include "platform/button.h"
-#include "platform/label.h"
-#include "platform/spinedit.h"
-#include "platform/timer.h"
+#include "platform/forms/application.h"
+#include "platform/controls/button.h"
+#include "platform/controls/label.h"
+#include "platform/controls/spinedit.h"
+#include "platform/controls/timer.h"
 #include "trainer/trainerwindow.h"
 
 #include <QApplication>

@@ -3,12 +3,12 @@
 
 #include "aboutwindow.h"
 
-#include "platform/application.h"
-#include "platform/button.h"
-#include "platform/label.h"
-#include "platform/layoutloader.h"
-#include "platform/linklabel.h"
-#include "platform/picturebox.h"
+#include "platform/forms/application.h"
+#include "platform/controls/button.h"
+#include "platform/controls/label.h"
+#include "platform/forms/layoutloader.h"
+#include "platform/controls/linklabel.h"
+#include "platform/controls/picturebox.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "platform/form.h"
+#include "platform/forms/form.h"
 
 class Button;
 class PictureBox;

@@ -3,9 +3,9 @@
 
 #include "helpwindow.h"
 
-#include "platform/button.h"
-#include "platform/layoutloader.h"
-#include "platform/memo.h"
+#include "platform/controls/button.h"
+#include "platform/forms/layoutloader.h"
+#include "platform/controls/memo.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 // The whole program's tree, read over AT-SPI, is checked by
 // accessibility_tree.py.
 
-#include "platform/application.h"
-#include "platform/form.h"
-#include "platform/label.h"
-#include "platform/layoutloader.h"
-#include "platform/linklabel.h"
-#include "platform/limitedlineedit.h"
+#include "platform/forms/application.h"
+#include "platform/forms/form.h"
+#include "platform/controls/label.h"
+#include "platform/forms/layoutloader.h"
+#include "platform/controls/linklabel.h"
+#include "platform/controls/limitedlineedit.h"
 #include "trainer/trainerwindow.h"
 
 #include <QAccessible>

@@ -12,9 +12,9 @@
 #include "tests/support/program.h"
 #include "tests/support/xclient.h"
 
-#include "platform/button.h"
-#include "platform/idleinhibitor.h"
-#include "platform/spinedit.h"
+#include "platform/controls/button.h"
+#include "platform/desktop/idleinhibitor.h"
+#include "platform/controls/spinedit.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>

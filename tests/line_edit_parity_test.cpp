@@ -16,8 +16,8 @@
 #include "tests/support/eventloop.h"
 #include "tests/support/input.h"
 
-#include "platform/limitedlineedit.h"
-#include "platform/spinedit.h"
+#include "platform/controls/limitedlineedit.h"
+#include "platform/controls/spinedit.h"
 
 #include <QHBoxLayout>
 #include <QProcess>

@@ -13,9 +13,9 @@
 #include "tests/support/input.h"
 #include "tests/support/program.h"
 
-#include "platform/button.h"
-#include "platform/label.h"
-#include "platform/limitedlineedit.h"
+#include "platform/controls/button.h"
+#include "platform/controls/label.h"
+#include "platform/controls/limitedlineedit.h"
 
 #include <QPainterPath>
 

@@ -5,8 +5,8 @@
 // handler blocks it: the tick that came due meanwhile is delivered once, late,
 // as soon as the thread is free, and the ticks missed are not made up.
 
-#include "platform/sleep.h"
-#include "platform/timer.h"
+#include "platform/core/sleep.h"
+#include "platform/controls/timer.h"
 
 #include <QTest>
 

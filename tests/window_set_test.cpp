@@ -12,8 +12,8 @@
 
 #include "info/aboutwindow.h"
 #include "info/helpwindow.h"
-#include "platform/button.h"
-#include "platform/label.h"
+#include "platform/controls/button.h"
+#include "platform/controls/label.h"
 
 #include <QProcess>
 #include <QScopeGuard>

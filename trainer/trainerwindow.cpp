@@ -3,15 +3,15 @@
 
 #include "trainerwindow.h"
 
-#include "platform/button.h"
-#include "platform/idleinhibitor.h"
-#include "platform/label.h"
-#include "platform/layoutloader.h"
-#include "platform/limitedlineedit.h"
-#include "platform/motionpreference.h"
-#include "platform/sleep.h"
-#include "platform/spinedit.h"
-#include "platform/timer.h"
+#include "platform/controls/button.h"
+#include "platform/desktop/idleinhibitor.h"
+#include "platform/controls/label.h"
+#include "platform/forms/layoutloader.h"
+#include "platform/controls/limitedlineedit.h"
+#include "platform/desktop/motionpreference.h"
+#include "platform/core/sleep.h"
+#include "platform/controls/spinedit.h"
+#include "platform/controls/timer.h"
 
 namespace {
 

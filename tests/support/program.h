@@ -9,7 +9,7 @@
 #include "app/windowset.h"
 #include "info/aboutwindow.h"
 #include "info/helpwindow.h"
-#include "platform/application.h"
+#include "platform/forms/application.h"
 #include "trainer/trainerwindow.h"
 
 #include <QPointer>

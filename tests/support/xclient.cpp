@@ -3,7 +3,7 @@
 
 #include "tests/support/xclient.h"
 
-#include "platform/x11desktop.h"
+#include "platform/desktop/x11desktop.h"
 
 #include <xcb/damage.h>
 #include <xcb/res.h>
