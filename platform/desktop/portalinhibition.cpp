@@ -3,6 +3,8 @@
 
 #include "platform/desktop/portalinhibition.h"
 
+#include "platform/desktop/portal.h"
+
 #include <QCoreApplication>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -10,8 +12,6 @@
 
 namespace {
 
-const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString requestInterface = QStringLiteral("org.freedesktop.portal.Request");
 
 // The portal's flag for inhibiting the session's going idle.
