@@ -57,14 +57,6 @@ X11Desktop::X11Desktop()
     m_frameExtents = atoms[3];
 }
 
-xcb_atom_t X11Desktop::atom(xcb_connection_t *c, const char *name)
-{
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr);
-    const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    free(reply);
-    return result;
-}
-
 void X11Desktop::skipTaskbar(QWidget *window)
 {
     const auto id = xcb_window_t(window->winId());

@@ -40,9 +40,6 @@ public:
     void inhibitIdle(QWidget *window) override;
     void allowIdle() override;
 
-    // The atom of `name` on connection `c`, or XCB_ATOM_NONE.
-    static xcb_atom_t atom(xcb_connection_t *c, const char *name);
-
     // Whether an X11 display can be opened (for a clear message at start-up).
     static bool displayReachable();
 
