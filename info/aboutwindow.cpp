@@ -24,7 +24,9 @@ constexpr Font textFont(Colour colour, bool underline = false)
     return {.pixelHeight = 16, .colour = colour, .underline = underline};
 }
 
-constexpr Control<AboutWindow> controls[] = {
+} // namespace
+
+constexpr Control<AboutWindow> AboutWindow::controls[] = {
     control<&AboutWindow::portrait>({.geometry = {8, 8, 281, 257}, .picture = ":/portrait.jpg"}),
     control<&AboutWindow::authorHeading>({.geometry = {296, 8, 178, 29}, .text = u"Автор и тренер", .font = headingFont(green)}),
     control<&AboutWindow::makerFirstWord>({.geometry = {296, 48, 76, 29}, .text = u"Команда", .font = headingFont(red)}),
@@ -40,9 +42,7 @@ constexpr Control<AboutWindow> controls[] = {
     control<&AboutWindow::okButton>({.geometry = {96, 272, 105, 25}, .text = u"ОК", .tabOrder = 0}, &AboutWindow::hideWindow),
 };
 
-constexpr FormLayout<AboutWindow> aboutLayout{.caption = u"Маятница", .geometry = {114, 103, 492, 329}, .controls = controls};
-
-} // namespace
+constexpr FormLayout<AboutWindow> AboutWindow::aboutLayout{.caption = u"Маятница", .geometry = {114, 103, 492, 329}, .controls = controls};
 
 AboutWindow::AboutWindow()
 {

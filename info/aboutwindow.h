@@ -10,6 +10,13 @@ class PictureBox;
 class Label;
 class LinkLabel;
 
+namespace layout {
+template <class F>
+struct Control;
+template <class F>
+struct FormLayout;
+} // namespace layout
+
 // The about window: the maker's portrait, the maker line as a staircase of
 // its three words, links to the maker's web page and mail address, and "ОК",
 // which hides the window again. The maker here is this project's team.
@@ -19,6 +26,10 @@ class AboutWindow : public Form {
 public:
     AboutWindow();
 
+    // The controls are public: the tests and benchmarks drive the window
+    // through the same typed members the layout fills, so a test that names
+    // a control the window lacks does not compile, where a look-up by object
+    // name would fail only when it runs.
     PictureBox *portrait = nullptr;
     Label *authorHeading = nullptr;
     // The three words of the maker line, stepping to the right one line
@@ -33,7 +44,13 @@ public:
     Label *placeAndYear = nullptr;
     Button *okButton = nullptr;
 
+private:
     void hideWindow();
     void openSite();
     void writeMail();
+
+    // The window's layout, a member so that its rows may name the private
+    // handlers.
+    static const layout::Control<AboutWindow> controls[];
+    static const layout::FormLayout<AboutWindow> aboutLayout;
 };

@@ -55,14 +55,14 @@ constexpr std::u16string_view helpTextLines =
     u"(при эпилепсии и сходных \n"
     u"заболеваниях). \n";
 
-constexpr Control<HelpWindow> controls[] = {
+} // namespace
+
+constexpr Control<HelpWindow> HelpWindow::controls[] = {
     control<&HelpWindow::helpText>({.geometry = {16, 8, 185, 225}, .text = helpTextLines, .readOnly = true, .tabOrder = 0}),
     control<&HelpWindow::okButton>({.geometry = {80, 240, 57, 25}, .text = u"ОК", .tabOrder = 1}, &HelpWindow::hideWindow),
 };
 
-constexpr FormLayout<HelpWindow> helpLayout{.caption = u"Маятница", .geometry = {192, 107, 226, 300}, .controls = controls};
-
-} // namespace
+constexpr FormLayout<HelpWindow> HelpWindow::helpLayout{.caption = u"Маятница", .geometry = {192, 107, 226, 300}, .controls = controls};
 
 HelpWindow::HelpWindow()
 {

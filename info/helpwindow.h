@@ -8,6 +8,13 @@
 class Button;
 class Memo;
 
+namespace layout {
+template <class F>
+struct Control;
+template <class F>
+struct FormLayout;
+} // namespace layout
+
 // The help window: a fixed text on what the exercise is for, how to use the
 // trainer and whom it does not suit, in a read-only box that can be scrolled,
 // selected and copied. "ОК" and the title-bar close button hide the window,
@@ -18,8 +25,18 @@ class HelpWindow : public Form {
 public:
     HelpWindow();
 
+    // The controls are public: the tests and benchmarks drive the window
+    // through the same typed members the layout fills, so a test that names
+    // a control the window lacks does not compile, where a look-up by object
+    // name would fail only when it runs.
     Memo *helpText = nullptr;
     Button *okButton = nullptr;
 
+private:
     void hideWindow();
+
+    // The window's layout, a member so that its rows may name the private
+    // handlers.
+    static const layout::Control<HelpWindow> controls[];
+    static const layout::FormLayout<HelpWindow> helpLayout;
 };

@@ -11,6 +11,7 @@
 
 #include "platform/forms/application.h"
 #include "platform/forms/form.h"
+#include "platform/controls/button.h"
 #include "platform/controls/label.h"
 #include "platform/forms/layoutloader.h"
 #include "platform/controls/linklabel.h"
@@ -196,7 +197,7 @@ void AccessibilityTest::displaysTellTheirNewPhrase()
     // "Старт" copies the phrase into both displays, which must tell
     // assistive technology that their names changed.
     const NameChangeLog log;
-    trainer.startOrStop();
+    trainer.startStopButton->click();
     for (Label *display : {trainer.smallDisplay, trainer.largeDisplay}) {
         QCOMPARE(log.changed().count(display), 1);
         QCOMPARE(interfaceOf(display)->text(QAccessible::Name), name);

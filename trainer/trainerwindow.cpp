@@ -31,7 +31,9 @@ constexpr Font displayFont(int pixelHeight)
 
 constexpr ArrowNames arrowNames{.up = u"Больше", .down = u"Меньше"};
 
-constexpr Control<TrainerWindow> controls[] = {
+} // namespace
+
+constexpr Control<TrainerWindow> TrainerWindow::controls[] = {
     control<&TrainerWindow::smallDisplay>({.geometry = {250, 100, 60, 14}, .text = u"Ура спорту!", .font = displayFont(11), .colour = green, .visible = false}),
     control<&TrainerWindow::phraseCaption>({.geometry = {32, 2, 38, 13}, .text = u"Фраза "}),
     control<&TrainerWindow::tempoCaptionTop>({.geometry = {166, 2, 71, 13}, .text = u"Время одного"}),
@@ -51,9 +53,7 @@ constexpr Control<TrainerWindow> controls[] = {
     control<&TrainerWindow::cycleTimer>({.enabled = false}, &TrainerWindow::tick),
 };
 
-constexpr FormLayout<TrainerWindow> trainerLayout{.caption = u"Маятница", .geometry = {25, 112, 600, 220}, .controls = controls};
-
-} // namespace
+constexpr FormLayout<TrainerWindow> TrainerWindow::trainerLayout{.caption = u"Маятница", .geometry = {25, 112, 600, 220}, .controls = controls};
 
 TrainerWindow::TrainerWindow()
     : idleInhibitor(new IdleInhibitor(this))

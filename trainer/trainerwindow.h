@@ -13,6 +13,13 @@ class MotionPreference;
 class SpinEdit;
 class Timer;
 
+namespace layout {
+template <class F>
+struct Control;
+template <class F>
+struct FormLayout;
+} // namespace layout
+
 // The trainer window, the program's main window. "Старт" copies the phrase
 // into the two displays and starts the cycle timer; each tick then shows the
 // small display for half the tempo, with the window thread blocked, and the
@@ -34,6 +41,10 @@ class TrainerWindow : public Form {
 public:
     TrainerWindow();
 
+    // The controls are public: the tests and benchmarks drive the window
+    // through the same typed members the layout fills, so a test that names
+    // a control the window lacks does not compile, where a look-up by object
+    // name would fail only when it runs.
     Label *smallDisplay = nullptr;
     Label *phraseCaption = nullptr;
     Label *tempoCaptionTop = nullptr;
@@ -48,15 +59,6 @@ public:
     Button *exitButton = nullptr;
     Timer *cycleTimer = nullptr;
 
-    // Keeps the screen awake while the exercise runs.
-    IdleInhibitor *const idleInhibitor;
-
-    void startOrStop();
-    void tick();
-    void showAbout();
-    void showHelp();
-    void exitProgram();
-
     // Follows the desktop's wish for reduced motion in the tempo field's
     // range from now on; a change while the exercise runs takes effect when
     // it stops, before the next start.
@@ -67,6 +69,12 @@ signals:
     void helpRequested();
 
 private:
+    void startOrStop();
+    void tick();
+    void showAbout();
+    void showHelp();
+    void exitProgram();
+
     // Whether the trainer is idle: its start/stop button reads "Старт".
     bool isIdle() const;
     // Where the two displays lie in the window: all that a tick changes, and
@@ -75,5 +83,12 @@ private:
     QRegion displayArea() const;
     void applyTempoRange();
 
+    // Keeps the screen awake while the exercise runs.
+    IdleInhibitor *const idleInhibitor;
     const MotionPreference *m_motionPreference = nullptr;
+
+    // The window's layout, a member so that its rows may name the private
+    // handlers.
+    static const layout::Control<TrainerWindow> controls[];
+    static const layout::FormLayout<TrainerWindow> trainerLayout;
 };

@@ -35,9 +35,6 @@ public:
     // without its ever having the focus (a drop, assistive technology).
     void pullIntoRange();
 
-    static constexpr int ArrowRepeatDelay = 400;
-    static constexpr int ArrowRepeatInterval = 100;
-
 protected:
     QString admittedPart(Road road, const QString &text, qsizetype keptLength) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -45,6 +42,11 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // A held arrow steps once at the press, again after this delay, and then
+    // at this interval, in milliseconds.
+    static constexpr int ArrowRepeatDelay = 400;
+    static constexpr int ArrowRepeatInterval = 100;
+
     QToolButton *addArrow(Qt::ArrowType direction, int steps);
     void stepBy(int steps);
     bool isNumberCharacter(const QString &character) const;
