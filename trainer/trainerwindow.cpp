@@ -31,6 +31,15 @@ constexpr Font displayFont(int pixelHeight)
 
 constexpr ArrowNames arrowNames{.up = u"Больше", .down = u"Меньше"};
 
+// The start/stop button's caption while the exercise is stopped, which is
+// also how the window tells that it is.
+constexpr std::u16string_view startCaption = u"Старт";
+
+QString startCaptionText()
+{
+    return QString::fromUtf16(startCaption.data(), qsizetype(startCaption.size()));
+}
+
 } // namespace
 
 constexpr Control<TrainerWindow> TrainerWindow::controls[] = {
@@ -40,7 +49,7 @@ constexpr Control<TrainerWindow> TrainerWindow::controls[] = {
     control<&TrainerWindow::tempoCaptionBottom>({.geometry = {170, 18, 65, 13}, .text = u"наклона (мс)"}),
     control<&TrainerWindow::phraseLimitNote>({.geometry = {8, 16, 86, 13}, .text = u"(до 10 символов)"}),
     control<&TrainerWindow::largeDisplay>({.geometry = {2, 50, 583, 128}, .text = u"Ура спорту!", .font = displayFont(113), .colour = green, .visible = false}),
-    control<&TrainerWindow::startStopButton>({.geometry = {304, 8, 49, 25}, .text = u"Старт", .tabOrder = 0}, &TrainerWindow::startOrStop),
+    control<&TrainerWindow::startStopButton>({.geometry = {304, 8, 49, 25}, .text = startCaption, .tabOrder = 0}, &TrainerWindow::startOrStop),
     control<&TrainerWindow::aboutButton>({.geometry = {360, 8, 81, 25}, .text = u"О программе", .tabOrder = 1}, &TrainerWindow::showAbout),
     control<&TrainerWindow::tempoField>({.geometry = {240, 8, 57, 22},
                                          .range = SpinRange{.minimum = lowestTempo, .maximum = highestTempo, .step = 100, .value = 1000},
@@ -63,28 +72,40 @@ TrainerWindow::TrainerWindow()
 
 void TrainerWindow::startOrStop()
 {
-    if (isIdle()) {
-        phraseField->setEnabled(false);
-        tempoField->setEnabled(false);
-        smallDisplay->setText(phraseField->text());
-        largeDisplay->setText(phraseField->text());
-        // Text can reach the tempo field without its ever having the focus,
-        // so the rule of its losing the focus is applied here as well.
-        tempoField->pullIntoRange();
-        cycleTimer->setInterval(tempoField->value());
-        startStopButton->setText(QStringLiteral("Финиш"));
-        cycleTimer->setEnabled(true);
-        idleInhibitor->acquire();
-    } else {
-        cycleTimer->setEnabled(false);
-        idleInhibitor->release();
-        phraseField->setEnabled(true);
-        tempoField->setEnabled(true);
-        applyTempoRange();
-        startStopButton->setText(QStringLiteral("Старт"));
-        smallDisplay->hide();
-        largeDisplay->hide();
-    }
+    if (isRunning())
+        stop();
+    else
+        start();
+}
+
+void TrainerWindow::start()
+{
+    phraseField->setEnabled(false);
+    tempoField->setEnabled(false);
+    smallDisplay->setText(phraseField->text());
+    largeDisplay->setText(phraseField->text());
+    // Text can reach the tempo field without its ever having the focus,
+    // so the rule of its losing the focus is applied here as well.
+    tempoField->pullIntoRange();
+    cycleTimer->setInterval(tempoField->value());
+    // The caption turns before the timer is enabled: if the system refuses
+    // the timer, the error box shows and the window is left running without
+    // ticks, so that "Финиш" still stops it and unlocks the fields.
+    startStopButton->setText(QStringLiteral("Финиш"));
+    cycleTimer->setEnabled(true);
+    idleInhibitor->acquire();
+}
+
+void TrainerWindow::stop()
+{
+    cycleTimer->setEnabled(false);
+    idleInhibitor->release();
+    phraseField->setEnabled(true);
+    tempoField->setEnabled(true);
+    applyTempoRange();
+    startStopButton->setText(startCaptionText());
+    smallDisplay->hide();
+    largeDisplay->hide();
 }
 
 void TrainerWindow::tick()
@@ -103,9 +124,9 @@ void TrainerWindow::tick()
     repaintNow(displayArea());
 }
 
-bool TrainerWindow::isIdle() const
+bool TrainerWindow::isRunning() const
 {
-    return startStopButton->text() == QStringLiteral("Старт");
+    return startStopButton->text() != startCaptionText();
 }
 
 QRegion TrainerWindow::displayArea() const
@@ -121,7 +142,7 @@ void TrainerWindow::followMotionPreference(const MotionPreference *preference)
     m_motionPreference = preference;
     applyTempoRange();
     connect(preference, &MotionPreference::reducedMotionAskedChanged, this, [this] {
-        if (isIdle())
+        if (!isRunning())
             applyTempoRange();
     });
 }

@@ -25,9 +25,8 @@ struct FormLayout;
 // small display for half the tempo, with the window thread blocked, and the
 // large one until the next tick. "Финиш" stops the cycle. While the cycle
 // runs, the screen is kept from blanking or locking for idleness: the user
-// is exercising, not idle. The caption of the
-// start/stop button is the trainer's state: Idle while it reads "Старт",
-// Running otherwise.
+// is exercising, not idle. The caption of the start/stop button is the
+// exercise's state: stopped while it reads "Старт", running otherwise.
 //
 // While the desktop asks for reduced motion, the tempo field's lowest value
 // is 334 ms instead of 100, so that the large display flashes at most three
@@ -69,14 +68,19 @@ signals:
     void helpRequested();
 
 private:
+    // The start/stop button's handler: starts the exercise when it is
+    // stopped, else stops it.
     void startOrStop();
+    void start();
+    void stop();
     void tick();
     void showAbout();
     void showHelp();
     void exitProgram();
 
-    // Whether the trainer is idle: its start/stop button reads "Старт".
-    bool isIdle() const;
+    // Whether the exercise runs: the start/stop button reads other than
+    // "Старт".
+    bool isRunning() const;
     // Where the two displays lie in the window: all that a tick changes, and
     // all it repaints, besides what Qt has marked as changed itself (the
     // scroll bars a wide phrase brings and takes away).
