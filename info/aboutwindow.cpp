@@ -3,7 +3,6 @@
 
 #include "aboutwindow.h"
 
-#include "platform/forms/application.h"
 #include "platform/controls/button.h"
 #include "platform/controls/label.h"
 #include "platform/forms/layoutloader.h"
@@ -33,11 +32,9 @@ constexpr Control<AboutWindow> AboutWindow::controls[] = {
     control<&AboutWindow::makerSecondWord>({.geometry = {328, 80, 76, 29}, .text = u"проекта ", .font = headingFont(red)}),
     control<&AboutWindow::makerThirdWord>({.geometry = {352, 112, 131, 29}, .text = u"Маятница", .font = headingFont(red)}),
     control<&AboutWindow::siteCaption>({.geometry = {304, 144, 38, 20}, .text = u"Сайт", .font = textFont(white)}),
-    control<&AboutWindow::siteLink>({.geometry = {312, 168, 148, 20}, .text = u"mtn.example.org", .font = textFont(blue, true), .url = "http://mtn.example.org"},
-                                    &AboutWindow::openSite),
+    control<&AboutWindow::siteLink>({.geometry = {312, 168, 148, 20}, .text = u"mtn.example.org", .font = textFont(blue, true), .url = "http://mtn.example.org"}),
     control<&AboutWindow::mailCaption>({.geometry = {304, 200, 48, 20}, .text = u"Почта", .font = textFont(white)}),
-    control<&AboutWindow::mailLink>({.geometry = {320, 224, 132, 20}, .text = u"we@mtn.example.org", .font = textFont(blue, true), .url = "mailto:we@mtn.example.org"},
-                                    &AboutWindow::writeMail),
+    control<&AboutWindow::mailLink>({.geometry = {320, 224, 132, 20}, .text = u"we@mtn.example.org", .font = textFont(blue, true), .url = "mailto:we@mtn.example.org"}),
     control<&AboutWindow::placeAndYear>({.geometry = {304, 264, 175, 20}, .text = u"Москва, 2026", .font = textFont(aqua)}),
     control<&AboutWindow::okButton>({.geometry = {96, 272, 105, 25}, .text = u"ОК", .tabOrder = 0}, &AboutWindow::hideWindow),
 };
@@ -52,14 +49,4 @@ AboutWindow::AboutWindow()
 void AboutWindow::hideWindow()
 {
     close();
-}
-
-void AboutWindow::openSite()
-{
-    Application::instance()->urlOpener().open(siteLink->url());
-}
-
-void AboutWindow::writeMail()
-{
-    Application::instance()->urlOpener().open(mailLink->url());
 }

@@ -45,12 +45,11 @@ public:
     Button *okButton = nullptr;
 
 private:
+    // Hides the window; the window set shows it again.
     void hideWindow();
-    void openSite();
-    void writeMail();
 
     // The window's layout, a member so that its rows may name the private
-    // handlers.
+    // handler. Each link opens the URL its row gives.
     static const layout::Control<AboutWindow> controls[];
     static const layout::FormLayout<AboutWindow> aboutLayout;
 };

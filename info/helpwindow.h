@@ -33,6 +33,7 @@ public:
     Button *okButton = nullptr;
 
 private:
+    // Hides the window, which keeps its text's scroll position and selection.
     void hideWindow();
 
     // The window's layout, a member so that its rows may name the private

@@ -74,8 +74,10 @@ private:
     void start();
     void stop();
     void tick();
+    // Only ask for the about and help windows, through the signals below.
     void showAbout();
     void showHelp();
+    // Closes the main window, which ends the program.
     void exitProgram();
 
     // Whether the exercise runs: the start/stop button reads other than

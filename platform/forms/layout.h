@@ -171,7 +171,7 @@ struct Kind<Label> {
 template <>
 struct Kind<LinkLabel> {
     using Properties = LinkProperties;
-    static constexpr bool hasEvent = true; // a click
+    static constexpr bool hasEvent = false; // a click opens the row's URL
     static constexpr bool namedByLabels = false;
 };
 template <>

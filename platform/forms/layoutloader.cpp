@@ -246,9 +246,9 @@ void LayoutLoader::connectEvent(Label *label, Handler handler)
     connectSignal(label, &Label::clicked, std::move(handler));
 }
 
-void LayoutLoader::connectEvent(LinkLabel *link, Handler handler)
+void LayoutLoader::openOnClick(LinkLabel *link)
 {
-    connectSignal(link, &LinkLabel::clicked, std::move(handler));
+    connectSignal(link, &LinkLabel::clicked, [link] { Application::instance()->urlOpener().open(link->url()); });
 }
 
 void LayoutLoader::connectEvent(Button *button, Handler handler)

@@ -13,6 +13,7 @@
 #include <span>
 #include <stdexcept>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 class Form;
@@ -115,12 +116,15 @@ private:
                         if (control.handler)
                             connectEvent(form.*entry.member, [&form, handler = control.handler] { (form.*handler)(); });
                     }
+                    if constexpr (std::is_same_v<Widget, LinkLabel>)
+                        openOnClick(form.*entry.member);
                 },
                 control.entry);
         }
     }
     static void connectEvent(Label *label, Handler handler);
-    static void connectEvent(LinkLabel *link, Handler handler);
+    // Every link opens its own URL with the application's URL opener.
+    static void openOnClick(LinkLabel *link);
     static void connectEvent(Button *button, Handler handler);
     static void connectEvent(Timer *timer, Handler handler);
 
