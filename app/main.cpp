@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 
 #include "app/displaycheck.h"
+#include "app/programsettings.h"
 #include "app/qttranslation.h"
 #include "app/windowset.h"
 #include "platform/forms/application.h"
@@ -41,6 +42,7 @@ int main(int argc, char *argv[])
     QApplication toolkit(argc, argv);
     installQtRussianTexts();
     Application application;
+    applyProgramSettings();
     createWindowSet(application);
     return application.run();
 }

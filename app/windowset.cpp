@@ -4,7 +4,6 @@
 #include "windowset.h"
 
 #include "companionwindows.h"
-#include "programsettings.h"
 #include "info/aboutwindow.h"
 #include "info/helpwindow.h"
 #include "platform/forms/application.h"
@@ -13,7 +12,6 @@
 
 WindowSet createWindowSet(Application &application)
 {
-    applyProgramSettings();
     const WindowSet windows{
         .trainer = application.createForm<TrainerWindow>(),
         .about = application.createForm<AboutWindow>(),

@@ -40,6 +40,7 @@
 // tests/wayland_session.sh a private Wayland compositor, and
 // bench/run-bench.sh runs it on both.
 
+#include "app/programsettings.h"
 #include "app/windowset.h"
 #include "bench/benchoptions.h"
 #include "info/aboutwindow.h"
@@ -327,6 +328,7 @@ int main(int argc, char *argv[])
             fail("cannot connect to the X server");
     }
     Application application;
+    applyProgramSettings();
     const WindowSet windows = createWindowSet(application);
     windows.trainer->show();
     if (!QTest::qWaitForWindowExposed(windows.trainer))

@@ -23,6 +23,7 @@
 // A figure without a single sample prints "no data" and fails the run. Run it
 // on a desktop without other load, e.g. with bench/run-bench.sh.
 
+#include "app/programsettings.h"
 #include "app/windowset.h"
 #include "bench/benchoptions.h"
 #include "tests/support/processfigures.h"
@@ -469,6 +470,7 @@ int main(int argc, char *argv[])
     }
 
     Application application;
+    applyProgramSettings();
     TrainerWindow *const trainer = createWindowSet(application).trainer;
     trainer->show();
     if (!QTest::qWaitForWindowExposed(trainer))
