@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Mayatnitsa project team
 // SPDX-License-Identifier: MIT
 
-#include "companionwindows.h"
+#include "app/companionwindows.h"
 
 #include "platform/forms/form.h"
 

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Mayatnitsa project team
 // SPDX-License-Identifier: MIT
 
-#include "programsettings.h"
+#include "app/programsettings.h"
 
 #include "platform/core/installedfont.h"
 

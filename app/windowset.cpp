@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Mayatnitsa project team
 // SPDX-License-Identifier: MIT
 
-#include "windowset.h"
+#include "app/windowset.h"
 
-#include "companionwindows.h"
+#include "app/companionwindows.h"
 #include "info/aboutwindow.h"
 #include "info/helpwindow.h"
 #include "platform/forms/application.h"

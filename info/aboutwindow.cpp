@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Mayatnitsa project team
 // SPDX-License-Identifier: MIT
 
-#include "aboutwindow.h"
+#include "info/aboutwindow.h"
 
 #include "platform/controls/button.h"
 #include "platform/controls/label.h"

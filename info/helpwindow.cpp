@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Mayatnitsa project team
 // SPDX-License-Identifier: MIT
 
-#include "helpwindow.h"
+#include "info/helpwindow.h"
 
 #include "platform/controls/button.h"
 #include "platform/forms/layoutloader.h"

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Mayatnitsa project team
 // SPDX-License-Identifier: MIT
 
-#include "trainerwindow.h"
+#include "trainer/trainerwindow.h"
 
 #include "platform/controls/button.h"
 #include "platform/desktop/idleinhibitor.h"
