@@ -29,8 +29,7 @@ struct FormLayout;
 // exercise's state: stopped while it reads "Старт", running otherwise.
 //
 // While the desktop asks for reduced motion, the tempo field's lowest value
-// is 334 ms instead of 100, so that the large display flashes at most three
-// times a second.
+// is raised (why and how far: the tempo's range in trainerwindow.cpp).
 //
 // The window knows nothing of the other windows: it asks for the about and
 // help windows through its signals, which the window set connects.
