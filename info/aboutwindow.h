@@ -4,18 +4,12 @@
 #pragma once
 
 #include "platform/forms/form.h"
+#include "platform/forms/layout.h"
 
 class Button;
 class PictureBox;
 class Label;
 class LinkLabel;
-
-namespace layout {
-template <class F>
-struct Control;
-template <class F>
-struct FormLayout;
-} // namespace layout
 
 // The about window: the maker's portrait, the maker line as a staircase of
 // its three words, links to the maker's web page and mail address, and "ОК",

@@ -4,16 +4,10 @@
 #pragma once
 
 #include "platform/forms/form.h"
+#include "platform/forms/layout.h"
 
 class Button;
 class Memo;
-
-namespace layout {
-template <class F>
-struct Control;
-template <class F>
-struct FormLayout;
-} // namespace layout
 
 // The help window: a fixed text on what the exercise is for, how to use the
 // trainer and whom it does not suit, in a read-only box that can be scrolled,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/forms/form.h"
+#include "platform/forms/layout.h"
 
 class Button;
 class IdleInhibitor;
@@ -12,13 +13,6 @@ class LimitedLineEdit;
 class MotionPreference;
 class SpinEdit;
 class Timer;
-
-namespace layout {
-template <class F>
-struct Control;
-template <class F>
-struct FormLayout;
-} // namespace layout
 
 // The trainer window, the program's main window. "Старт" copies the phrase
 // into the two displays and starts the cycle timer; each tick then shows the
