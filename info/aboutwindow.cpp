@@ -43,6 +43,8 @@ constexpr FormLayout<AboutWindow> AboutWindow::aboutLayout{.caption = u"Маят
 
 AboutWindow::AboutWindow()
 {
+    static_assert(eachMemberOnce<AboutWindow>(controls), "a member of the window has two rows");
+    static_assert(tabOrderUnbroken<AboutWindow>(controls), "the tab order has a gap or a repeat");
     LayoutLoader::apply(*this, aboutLayout);
 }
 

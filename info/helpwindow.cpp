@@ -66,6 +66,8 @@ constexpr FormLayout<HelpWindow> HelpWindow::helpLayout{.caption = u"Маятн�
 
 HelpWindow::HelpWindow()
 {
+    static_assert(eachMemberOnce<HelpWindow>(controls), "a member of the window has two rows");
+    static_assert(tabOrderUnbroken<HelpWindow>(controls), "the tab order has a gap or a repeat");
     LayoutLoader::apply(*this, helpLayout);
 }
 

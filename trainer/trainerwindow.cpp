@@ -67,6 +67,8 @@ constexpr FormLayout<TrainerWindow> TrainerWindow::trainerLayout{.caption = u"М
 TrainerWindow::TrainerWindow()
     : idleInhibitor(new IdleInhibitor(this))
 {
+    static_assert(eachMemberOnce<TrainerWindow>(controls), "a member of the window has two rows");
+    static_assert(tabOrderUnbroken<TrainerWindow>(controls), "the tab order has a gap or a repeat");
     LayoutLoader::apply(*this, trainerLayout);
 }
 

@@ -312,4 +312,39 @@ constexpr Control<ClassOf<Member>> control(PropertiesOf<Member> properties, Labe
     return row;
 }
 
+// The checks the compiler can make on a window's constant table, beside the
+// loader's at run time: no member has two rows, and the tab orders of the
+// focusable controls are 0, 1, 2 … without a gap or a repeat.
+template <class F>
+consteval bool eachMemberOnce(std::span<const Control<F>> controls)
+{
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        for (std::size_t j = i + 1; j < controls.size(); ++j) {
+            if (controls[i].name == controls[j].name)
+                return false;
+        }
+    }
+    return true;
+}
+
+template <class F>
+consteval bool tabOrderUnbroken(std::span<const Control<F>> controls)
+{
+    std::size_t stops = 0;
+    std::size_t seen = 0; // one bit per tab order found
+    for (const Control<F> &control : controls) {
+        std::visit(
+            [&](const auto &entry) {
+                if constexpr (requires { entry.properties.tabOrder.value; }) {
+                    const int order = entry.properties.tabOrder.value;
+                    ++stops;
+                    if (order >= 0 && order < int(sizeof(seen) * 8))
+                        seen |= std::size_t(1) << order;
+                }
+            },
+            control.entry);
+    }
+    return stops < sizeof(seen) * 8 && seen == (std::size_t(1) << stops) - 1;
+}
+
 } // namespace layout
