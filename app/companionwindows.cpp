@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Mayatnitsa project team
 // SPDX-License-Identifier: MIT
 
-#include "companionwindows.h"
+#include "app/companionwindows.h"
 
-#include "platform/form.h"
+#include "platform/forms/form.h"
 
 #include <QEvent>
 

@@ -2,10 +2,11 @@
 // SPDX-License-Identifier: MIT
 
 #include "app/displaycheck.h"
+#include "app/programsettings.h"
 #include "app/qttranslation.h"
 #include "app/windowset.h"
-#include "platform/application.h"
-#include "platform/x11desktop.h"
+#include "platform/forms/application.h"
+#include "platform/desktop/x11desktop.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -42,6 +43,7 @@ int main(int argc, char *argv[])
     QApplication toolkit(argc, argv);
     installQtRussianTexts();
     Application application;
+    applyProgramSettings();
     createWindowSet(application);
     return application.run();
 }

@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Mayatnitsa project team
 // SPDX-License-Identifier: MIT
 
-#include "programsettings.h"
+#include "app/programsettings.h"
 
-#include "platform/installedfont.h"
+#include "platform/core/installedfont.h"
 
 #include <QApplication>
 #include <QFont>

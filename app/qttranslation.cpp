@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Mayatnitsa project team
 // SPDX-License-Identifier: MIT
 
-#include "qttranslation.h"
+#include "app/qttranslation.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

@@ -1,20 +1,18 @@
 // SPDX-FileCopyrightText: 2026 Mayatnitsa project team
 // SPDX-License-Identifier: MIT
 
-#include "windowset.h"
+#include "app/windowset.h"
 
-#include "companionwindows.h"
-#include "programsettings.h"
+#include "app/companionwindows.h"
 #include "info/aboutwindow.h"
 #include "info/helpwindow.h"
-#include "platform/afterfirstpicture.h"
-#include "platform/application.h"
-#include "platform/motionpreference.h"
+#include "platform/forms/afterfirstpicture.h"
+#include "platform/forms/application.h"
+#include "platform/desktop/motionpreference.h"
 #include "trainer/trainerwindow.h"
 
 WindowSet createWindowSet(Application &application)
 {
-    applyProgramSettings();
     const WindowSet windows{
         .trainer = application.createForm<TrainerWindow>(),
         .about = application.createForm<AboutWindow>(),

@@ -16,7 +16,7 @@ struct WindowSet {
     HelpWindow *help;
 };
 
-// Applies the program's settings, creates the three windows once, in the
+// Creates the three windows once, in the
 // order trainer, about, help (the trainer window, created first, is the main
 // window), and wires them together: the trainer window's "О программе" and
 // "Справка" show the about and help windows, and the two leave the screen

@@ -19,8 +19,8 @@
 
 #include "bench/benchoptions.h"
 #include "info/aboutwindow.h"
-#include "platform/application.h"
-#include "platform/jpegpicture.h"
+#include "platform/forms/application.h"
+#include "platform/core/jpegpicture.h"
 
 #include <QApplication>
 #include <QFile>

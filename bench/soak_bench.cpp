@@ -40,15 +40,16 @@
 // tests/wayland_session.sh a private Wayland compositor, and
 // bench/run-bench.sh runs it on both.
 
+#include "app/programsettings.h"
 #include "app/windowset.h"
 #include "bench/benchoptions.h"
 #include "info/aboutwindow.h"
 #include "info/helpwindow.h"
-#include "platform/application.h"
-#include "platform/button.h"
-#include "platform/desktop.h"
-#include "platform/spinedit.h"
-#include "platform/timer.h"
+#include "platform/forms/application.h"
+#include "platform/controls/button.h"
+#include "platform/desktop/desktop.h"
+#include "platform/controls/spinedit.h"
+#include "platform/controls/timer.h"
 #include "tests/support/processfigures.h"
 #include "tests/support/xclient.h"
 #include "trainer/trainerwindow.h"
@@ -321,6 +322,7 @@ int main(int argc, char *argv[])
             fail("cannot connect to the X server");
     }
     Application application;
+    applyProgramSettings();
     const WindowSet windows = createWindowSet(application);
     windows.trainer->show();
     if (!QTest::qWaitForWindowExposed(windows.trainer))

@@ -27,15 +27,16 @@
 // A figure without a single sample prints "no data" and fails the run. Run it
 // on a desktop without other load, e.g. with bench/run-bench.sh.
 
+#include "app/programsettings.h"
 #include "app/windowset.h"
 #include "bench/benchoptions.h"
 #include "tests/support/processfigures.h"
 #include "tests/support/xclient.h"
-#include "platform/application.h"
-#include "platform/button.h"
-#include "platform/label.h"
-#include "platform/spinedit.h"
-#include "platform/timer.h"
+#include "platform/forms/application.h"
+#include "platform/controls/button.h"
+#include "platform/controls/label.h"
+#include "platform/controls/spinedit.h"
+#include "platform/controls/timer.h"
 #include "trainer/trainerwindow.h"
 
 #include <QApplication>
@@ -507,6 +508,7 @@ int main(int argc, char *argv[])
 
     g_windowThread = pthread_self();
     Application application;
+    applyProgramSettings();
     TrainerWindow *const trainer = createWindowSet(application).trainer;
     trainer->show();
     if (!QTest::qWaitForWindowExposed(trainer))

@@ -5,7 +5,7 @@
 // underlines lie inside the shown text and in order, and writing the result
 // back with marks and parsing it again gives the same result.
 
-#include "platform/acceleratortext.h"
+#include "platform/core/acceleratortext.h"
 
 #include <QString>
 

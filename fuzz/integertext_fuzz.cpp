@@ -5,7 +5,7 @@
 // reference that works on digit strings instead of accumulating a value, so
 // a wrong value is caught as well as a crash.
 
-#include "platform/integertext.h"
+#include "platform/core/integertext.h"
 
 #include <QStringView>
 

@@ -6,8 +6,8 @@
 // come back as a PlatformError; a crash, a sanitizer report or an exit from
 // inside libjpeg is a finding, and so is a decoded image of the wrong shape.
 
-#include "platform/jpegpicture.h"
-#include "platform/platformerror.h"
+#include "platform/core/jpegpicture.h"
+#include "platform/core/platformerror.h"
 
 #include <cstdint>
 #include <cstdlib>

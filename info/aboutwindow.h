@@ -3,7 +3,8 @@
 
 #pragma once
 
-#include "platform/form.h"
+#include "platform/forms/form.h"
+#include "platform/forms/layout.h"
 
 class Button;
 class PictureBox;
@@ -19,6 +20,10 @@ class AboutWindow : public Form {
 public:
     AboutWindow();
 
+    // The controls are public: the tests and benchmarks drive the window
+    // through the same typed members the layout fills, so a test that names
+    // a control the window lacks does not compile, where a look-up by object
+    // name would fail only when it runs.
     PictureBox *portrait = nullptr;
     Label *authorHeading = nullptr;
     // The three words of the maker line, stepping to the right one line
@@ -33,7 +38,12 @@ public:
     Label *placeAndYear = nullptr;
     Button *okButton = nullptr;
 
+private:
+    // Hides the window; the window set shows it again.
     void hideWindow();
-    void openSite();
-    void writeMail();
+
+    // The window's layout, a member so that its rows may name the private
+    // handler. Each link opens the URL its row gives.
+    static const layout::Control<AboutWindow> controls[];
+    static const layout::FormLayout<AboutWindow> aboutLayout;
 };

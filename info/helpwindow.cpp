@@ -1,11 +1,11 @@
 // SPDX-FileCopyrightText: 2026 Mayatnitsa project team
 // SPDX-License-Identifier: MIT
 
-#include "helpwindow.h"
+#include "info/helpwindow.h"
 
-#include "platform/button.h"
-#include "platform/layoutloader.h"
-#include "platform/memo.h"
+#include "platform/controls/button.h"
+#include "platform/forms/layoutloader.h"
+#include "platform/controls/memo.h"
 
 namespace {
 
@@ -55,17 +55,19 @@ constexpr std::u16string_view helpTextLines =
     u"(при эпилепсии и сходных \n"
     u"заболеваниях). \n";
 
-constexpr Control<HelpWindow> controls[] = {
+} // namespace
+
+constexpr Control<HelpWindow> HelpWindow::controls[] = {
     control<&HelpWindow::helpText>({.geometry = {16, 8, 185, 225}, .readOnly = true, .tabOrder = 0}),
     control<&HelpWindow::okButton>({.geometry = {80, 240, 57, 25}, .text = u"ОК", .tabOrder = 1}, &HelpWindow::hideWindow),
 };
 
-constexpr FormLayout<HelpWindow> helpLayout{.caption = u"Маятница", .geometry = {192, 107, 226, 300}, .controls = controls};
-
-} // namespace
+constexpr FormLayout<HelpWindow> HelpWindow::helpLayout{.caption = u"Маятница", .geometry = {192, 107, 226, 300}, .controls = controls};
 
 HelpWindow::HelpWindow()
 {
+    static_assert(eachMemberOnce<HelpWindow>(controls), "a member of the window has two rows");
+    static_assert(tabOrderUnbroken<HelpWindow>(controls), "the tab order has a gap or a repeat");
     LayoutLoader::apply(*this, helpLayout);
     // The caption is the program's, as on every window; a listener tells
     // the windows apart by their accessible names. The text box has no

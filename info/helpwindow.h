@@ -3,7 +3,8 @@
 
 #pragma once
 
-#include "platform/form.h"
+#include "platform/forms/form.h"
+#include "platform/forms/layout.h"
 
 class Button;
 class Memo;
@@ -18,11 +19,22 @@ class HelpWindow : public Form {
 public:
     HelpWindow();
 
+    // The controls are public: the tests and benchmarks drive the window
+    // through the same typed members the layout fills, so a test that names
+    // a control the window lacks does not compile, where a look-up by object
+    // name would fail only when it runs.
     Memo *helpText = nullptr;
     Button *okButton = nullptr;
 
-    void hideWindow();
-
     // Gives the text box its text before the window is first shown.
     void setVisible(bool visible) override;
+
+private:
+    // Hides the window, which keeps its text's scroll position and selection.
+    void hideWindow();
+
+    // The window's layout, a member so that its rows may name the private
+    // handlers.
+    static const layout::Control<HelpWindow> controls[];
+    static const layout::FormLayout<HelpWindow> helpLayout;
 };

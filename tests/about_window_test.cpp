@@ -13,14 +13,14 @@
 #include "tests/support/xclient.h"
 
 #include "info/aboutwindow.h"
-#include "platform/button.h"
-#include "platform/jpegpicture.h"
-#include "platform/label.h"
-#include "platform/linklabel.h"
-#include "platform/picturebox.h"
-#include "platform/spinedit.h"
-#include "platform/timer.h"
-#include "platform/urlopener.h"
+#include "platform/controls/button.h"
+#include "platform/core/jpegpicture.h"
+#include "platform/controls/label.h"
+#include "platform/controls/linklabel.h"
+#include "platform/controls/picturebox.h"
+#include "platform/controls/spinedit.h"
+#include "platform/controls/timer.h"
+#include "platform/desktop/urlopener.h"
 
 #include <QDir>
 #include <QFile>

@@ -13,14 +13,15 @@
 
 #include "info/aboutwindow.h"
 #include "info/helpwindow.h"
-#include "platform/application.h"
-#include "platform/memo.h"
-#include "platform/spinedit.h"
-#include "platform/form.h"
-#include "platform/label.h"
-#include "platform/layoutloader.h"
-#include "platform/linklabel.h"
-#include "platform/limitedlineedit.h"
+#include "platform/forms/application.h"
+#include "platform/controls/button.h"
+#include "platform/controls/memo.h"
+#include "platform/controls/spinedit.h"
+#include "platform/forms/form.h"
+#include "platform/controls/label.h"
+#include "platform/forms/layoutloader.h"
+#include "platform/controls/linklabel.h"
+#include "platform/controls/limitedlineedit.h"
 #include "trainer/trainerwindow.h"
 
 #include <QAccessible>
@@ -220,7 +221,7 @@ void AccessibilityTest::displaysTellTheirNewPhrase()
     // "Старт" copies the phrase into both displays, which must tell
     // assistive technology that their names changed.
     const AccessibleEventLog log(QAccessible::NameChanged);
-    trainer.startOrStop();
+    trainer.startStopButton->click();
     for (Label *display : {trainer.smallDisplay, trainer.largeDisplay}) {
         QCOMPARE(log.changed().count(display), 1);
         QCOMPARE(interfaceOf(display)->text(QAccessible::Name), name);

@@ -13,11 +13,11 @@
 #include "tests/support/input.h"
 #include "tests/support/program.h"
 
-#include "platform/button.h"
-#include "platform/label.h"
-#include "platform/limitedlineedit.h"
-#include "platform/spinedit.h"
-#include "platform/timer.h"
+#include "platform/controls/button.h"
+#include "platform/controls/label.h"
+#include "platform/controls/limitedlineedit.h"
+#include "platform/controls/spinedit.h"
+#include "platform/controls/timer.h"
 
 #include <QAccessible>
 #include <QLocale>
@@ -29,7 +29,7 @@ namespace {
 enum class Field { Tempo, Phrase };
 
 // The roads by which text reaches a field that does not have the focus.
-enum class Road { Drop, AssistiveTechnology };
+enum class UnfocusedRoad { Drop, AssistiveTechnology };
 
 // Sets the whole text of an edit field as assistive technology does, through
 // the field's accessible interface.
@@ -50,35 +50,35 @@ QLineEdit *fieldOf(const TrainerWindow *trainer, Field field)
 // Puts the input into the field as a user would: click into it, select all,
 // then paste over the selection, or delete it and type, compose or drop the
 // input.
-bool enter(QLineEdit *edit, Entry entry, const QString &input)
+bool enter(QLineEdit *edit, Road road, const QString &input)
 {
     QTest::mouseClick(edit, Qt::LeftButton);
     pressControl(edit, Qt::Key_A);
-    if (entry != Entry::Paste)
+    if (road != Road::Paste)
         typeText(edit, QStringLiteral("\b"));
-    return putText(edit, entry, input);
+    return putText(edit, road, input);
 }
 
 // A tempo row: the phrase stays the initial one. `left` is the field's text
 // once the start has taken the focus from it; `beeps` the characters typed
 // or composed that the field refused.
-void tempoRow(const char *name, Entry entry, const QString &input, const QString &held, const QString &left, int interval, int beeps = 0)
+void tempoRow(const char *name, Road road, const QString &input, const QString &held, const QString &left, int interval, int beeps = 0)
 {
-    QTest::newRow(name) << Field::Tempo << entry << input << held << left << interval << initialPhrase << beeps;
+    QTest::newRow(name) << Field::Tempo << road << input << held << left << interval << initialPhrase << beeps;
 }
 
 // A phrase row: the tempo stays 1000. `measured` is the text the displays
 // size themselves to, once accelerator marks are resolved; a display with
 // nothing to draw takes the room of one blank.
-void phraseRow(const char *name, Entry entry, const QString &input, const QString &held, const QString &measured)
+void phraseRow(const char *name, Road road, const QString &input, const QString &held, const QString &measured)
 {
-    QTest::newRow(name) << Field::Phrase << entry << input << held << QStringLiteral("1000") << 1000 << measured << 0;
+    QTest::newRow(name) << Field::Phrase << road << input << held << QStringLiteral("1000") << 1000 << measured << 0;
 }
 
 } // namespace
 
 Q_DECLARE_METATYPE(Field)
-Q_DECLARE_METATYPE(Road)
+Q_DECLARE_METATYPE(UnfocusedRoad)
 
 class BadInputTest : public QObject {
     Q_OBJECT
@@ -115,7 +115,7 @@ void BadInputTest::cleanup()
 void BadInputTest::startTakesWhatTheFieldsHold_data()
 {
     QTest::addColumn<Field>("field");
-    QTest::addColumn<Entry>("entry");
+    QTest::addColumn<Road>("road");
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("held");
     QTest::addColumn<QString>("left");
@@ -123,10 +123,10 @@ void BadInputTest::startTakesWhatTheFieldsHold_data()
     QTest::addColumn<QString>("measured");
     QTest::addColumn<int>("beeps");
 
-    const Entry paste = Entry::Paste;
-    const Entry type = Entry::Type;
-    const Entry compose = Entry::InputMethod;
-    const Entry drop = Entry::Drop;
+    const Road paste = Road::Paste;
+    const Road type = Road::Type;
+    const Road compose = Road::InputMethod;
+    const Road drop = Road::Drop;
     const QString point = QLocale().decimalPoint();
     const QString emoji = QStringLiteral("😀");
     const QString wide = QStringLiteral("ＷＷＷＷＷＷＷＷＷＷ");
@@ -228,7 +228,7 @@ void BadInputTest::startTakesWhatTheFieldsHold_data()
 void BadInputTest::startTakesWhatTheFieldsHold()
 {
     QFETCH(Field, field);
-    QFETCH(Entry, entry);
+    QFETCH(Road, road);
     QFETCH(QString, input);
     QFETCH(QString, held);
     QFETCH(QString, left);
@@ -239,7 +239,7 @@ void BadInputTest::startTakesWhatTheFieldsHold()
     QVERIFY2(missingFont.isEmpty(), qPrintable(missingFont));
 
     m_bells->takeBells();
-    QVERIFY(enter(fieldOf(m_windows.trainer, field), entry, input));
+    QVERIFY(enter(fieldOf(m_windows.trainer, field), road, input));
     QCOMPARE(fieldOf(m_windows.trainer, field)->text(), held);
     QCOMPARE(m_bells->takeBells(), beeps);
     const QString phrase = field == Field::Phrase ? held : initialPhrase;
@@ -272,7 +272,7 @@ void BadInputTest::startTakesWhatTheFieldsHold()
 
 void BadInputTest::startPullsInTextThatCameWithoutTheFocus_data()
 {
-    QTest::addColumn<Road>("road");
+    QTest::addColumn<UnfocusedRoad>("road");
     QTest::addColumn<QString>("before");
     QTest::addColumn<int>("at");
     QTest::addColumn<QString>("inserted");
@@ -280,7 +280,7 @@ void BadInputTest::startPullsInTextThatCameWithoutTheFocus_data()
     QTest::addColumn<int>("interval");
 
     // `at` is where the text goes in: 0 before the field's text, -1 after it.
-    for (const auto &[road, name] : {std::pair{Road::Drop, "dropped"}, std::pair{Road::AssistiveTechnology, "set by assistive technology"}}) {
+    for (const auto &[road, name] : {std::pair{UnfocusedRoad::Drop, "dropped"}, std::pair{UnfocusedRoad::AssistiveTechnology, "set by assistive technology"}}) {
         QTest::addRow("000 after 1000, %s", name) << road << "1000" << -1 << "000" << "60000" << 60000;
         QTest::addRow("minus before 1000, %s", name) << road << "1000" << 0 << "-" << "100" << 100;
         QTest::addRow("99999999 in the emptied field, %s", name) << road << "" << -1 << "99999999" << "60000" << 60000;
@@ -291,7 +291,7 @@ void BadInputTest::startPullsInTextThatCameWithoutTheFocus_data()
 
 void BadInputTest::startPullsInTextThatCameWithoutTheFocus()
 {
-    QFETCH(Road, road);
+    QFETCH(UnfocusedRoad, road);
     QFETCH(QString, before);
     QFETCH(int, at);
     QFETCH(QString, inserted);
@@ -304,7 +304,7 @@ void BadInputTest::startPullsInTextThatCameWithoutTheFocus()
 
     QString held = before;
     held.insert(at < 0 ? held.size() : at, inserted);
-    if (road == Road::Drop) {
+    if (road == UnfocusedRoad::Drop) {
         const QPoint dropAt = at < 0 ? pastTheText(trainer->tempoField) : QPoint(1, trainer->tempoField->height() / 2);
         QVERIFY(dropText(trainer->tempoField, dropAt, inserted));
     } else {

@@ -14,9 +14,9 @@
 #include "tests/support/program.h"
 #include "tests/support/xclient.h"
 
-#include "platform/button.h"
-#include "platform/limitedlineedit.h"
-#include "platform/spinedit.h"
+#include "platform/controls/button.h"
+#include "platform/controls/limitedlineedit.h"
+#include "platform/controls/spinedit.h"
 
 #include <QClipboard>
 

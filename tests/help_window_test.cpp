@@ -9,8 +9,8 @@
 #include "tests/support/program.h"
 
 #include "info/helpwindow.h"
-#include "platform/button.h"
-#include "platform/memo.h"
+#include "platform/controls/button.h"
+#include "platform/controls/memo.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -30,7 +30,7 @@
 
 #include "info/aboutwindow.h"
 #include "info/helpwindow.h"
-#include "platform/label.h"
+#include "platform/controls/label.h"
 
 #include <QHash>
 #include <QProcess>

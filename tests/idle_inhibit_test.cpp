@@ -14,9 +14,9 @@
 #include "tests/support/screensaverwatch.h"
 #include "tests/support/xclient.h"
 
-#include "platform/button.h"
-#include "platform/idleinhibitor.h"
-#include "platform/spinedit.h"
+#include "platform/controls/button.h"
+#include "platform/desktop/idleinhibitor.h"
+#include "platform/controls/spinedit.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>

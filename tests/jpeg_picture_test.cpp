@@ -5,8 +5,8 @@
 // decoding gives, and which libjpeg error number each kind of broken file
 // raises, without ever ending the process.
 
-#include "platform/jpegpicture.h"
-#include "platform/platformerror.h"
+#include "platform/core/jpegpicture.h"
+#include "platform/core/platformerror.h"
 
 #include <QFile>
 #include <QTest>

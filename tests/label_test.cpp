@@ -6,7 +6,7 @@
 // the next paint shows it: the pixels are those of a label drawn afresh, not
 // the ones drawn before.
 
-#include "platform/label.h"
+#include "platform/controls/label.h"
 
 #include <QTest>
 

@@ -5,13 +5,13 @@
 // one row for every error the loader raises, and the message it must stop
 // with. No window is shown.
 
-#include "platform/button.h"
-#include "platform/form.h"
-#include "platform/label.h"
-#include "platform/layoutloader.h"
-#include "platform/limitedlineedit.h"
-#include "platform/picturebox.h"
-#include "platform/spinedit.h"
+#include "platform/controls/button.h"
+#include "platform/forms/form.h"
+#include "platform/controls/label.h"
+#include "platform/forms/layoutloader.h"
+#include "platform/controls/limitedlineedit.h"
+#include "platform/controls/picturebox.h"
+#include "platform/controls/spinedit.h"
 
 #include <QTest>
 

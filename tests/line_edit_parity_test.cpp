@@ -16,8 +16,8 @@
 #include "tests/support/eventloop.h"
 #include "tests/support/input.h"
 
-#include "platform/limitedlineedit.h"
-#include "platform/spinedit.h"
+#include "platform/controls/limitedlineedit.h"
+#include "platform/controls/spinedit.h"
 
 #include <QHBoxLayout>
 #include <QProcess>
@@ -99,16 +99,7 @@ Step middleClickPastTheText()
 // Text dragged from another program, let go past the end of the text.
 Step drop(const QString &text)
 {
-    return [text](QLineEdit *edit) {
-        QMimeData data;
-        data.setText(text);
-        QDragEnterEvent enter(pastTheText(edit), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(edit, &enter);
-        QDragMoveEvent move(pastTheText(edit), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(edit, &move);
-        QDropEvent dropped(pastTheText(edit), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(edit, &dropped);
-    };
+    return [text](QLineEdit *edit) { dropText(edit, pastTheText(edit), text); };
 }
 
 // An input method's event: a commit, perhaps replacing text around the

@@ -10,7 +10,7 @@
 
 #include "tests/support/eventloop.h"
 
-#include "platform/motionpreference.h"
+#include "platform/desktop/motionpreference.h"
 
 #include <QProcess>
 #include <QTest>

@@ -10,7 +10,7 @@
 #include "tests/support/program.h"
 
 #include "info/aboutwindow.h"
-#include "platform/linklabel.h"
+#include "platform/controls/linklabel.h"
 
 #include <QDir>
 #include <QFile>

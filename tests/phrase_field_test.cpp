@@ -13,9 +13,9 @@
 #include "tests/support/input.h"
 #include "tests/support/program.h"
 
-#include "platform/button.h"
-#include "platform/label.h"
-#include "platform/limitedlineedit.h"
+#include "platform/controls/button.h"
+#include "platform/controls/label.h"
+#include "platform/controls/limitedlineedit.h"
 
 #include <QPainterPath>
 
@@ -78,12 +78,12 @@ void PhraseFieldTest::limitHolds_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("selectionStart");
     QTest::addColumn<int>("selectionLength"); // 0: the cursor at the end
-    QTest::addColumn<Entry>("entry");
+    QTest::addColumn<Road>("road");
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("result");
 
-    const Entry type = Entry::Type;
-    const Entry paste = Entry::Paste;
+    const Road type = Road::Type;
+    const Road paste = Road::Paste;
     const QString emoji = QStringLiteral("😀");
     QTest::newRow("typing stops at the limit") << "" << 0 << 0 << type << "abcdefghijkl" << "abcdefghij";
     QTest::newRow("paste is cut at the limit") << "abc" << 0 << 0 << paste << "0123456789" << "abc0123456";
@@ -96,16 +96,16 @@ void PhraseFieldTest::limitHolds_data()
     QTest::newRow("typing over a selection of the long phrase") << "Ура спорту!" << 0 << 3 << type << "XYZ" << "XY спорту!";
 
     // Every road in, with text that fits and text that is too long.
-    const std::pair<Entry, const char *> roads[] = {{type, "typing"},
+    const std::pair<Road, const char *> roads[] = {{type, "typing"},
                                                     {paste, "Ctrl+V"},
-                                                    {Entry::InputMethod, "input method"},
-                                                    {Entry::MiddleButton, "middle button"},
-                                                    {Entry::ContextMenu, "context menu's Paste"},
-                                                    {Entry::Drop, "drop"}};
-    for (const auto &[entry, road] : roads) {
-        QTest::addRow("%s: fits", road) << "abc" << 0 << 0 << entry << "xyz" << "abcxyz";
-        QTest::addRow("%s: too long", road) << "abc" << 0 << 0 << entry << "0123456789" << "abc0123456";
-        QTest::addRow("%s: long phrase", road) << "Ура спорту!" << 0 << 0 << entry << "x" << "Ура спорту!";
+                                                    {Road::InputMethod, "input method"},
+                                                    {Road::MiddleButton, "middle button"},
+                                                    {Road::ContextMenu, "context menu's Paste"},
+                                                    {Road::Drop, "drop"}};
+    for (const auto &[road, roadName] : roads) {
+        QTest::addRow("%s: fits", roadName) << "abc" << 0 << 0 << road << "xyz" << "abcxyz";
+        QTest::addRow("%s: too long", roadName) << "abc" << 0 << 0 << road << "0123456789" << "abc0123456";
+        QTest::addRow("%s: long phrase", roadName) << "Ура спорту!" << 0 << 0 << road << "x" << "Ура спорту!";
     }
 }
 
@@ -114,7 +114,7 @@ void PhraseFieldTest::limitHolds()
     QFETCH(QString, text);
     QFETCH(int, selectionStart);
     QFETCH(int, selectionLength);
-    QFETCH(Entry, entry);
+    QFETCH(Road, road);
     QFETCH(QString, input);
     QFETCH(QString, result);
     LimitedLineEdit *field = m_windows.trainer->phraseField;
@@ -123,7 +123,7 @@ void PhraseFieldTest::limitHolds()
     field->setText(text);
     if (selectionLength > 0)
         field->setSelection(selectionStart, selectionLength);
-    QVERIFY(putText(field, entry, input));
+    QVERIFY(putText(field, road, input));
     QCOMPARE(field->text(), result);
 }
 

@@ -14,9 +14,9 @@
 #include "tests/support/program.h"
 
 #include "app/qttranslation.h"
-#include "platform/limitedlineedit.h"
-#include "platform/memo.h"
-#include "platform/spinedit.h"
+#include "platform/controls/limitedlineedit.h"
+#include "platform/controls/memo.h"
+#include "platform/controls/spinedit.h"
 
 #include <QAccessible>
 #include <QRegularExpression>

@@ -14,11 +14,11 @@
 #include "tests/support/input.h"
 #include "tests/support/program.h"
 
-#include "platform/button.h"
-#include "platform/label.h"
-#include "platform/motionpreference.h"
-#include "platform/spinedit.h"
-#include "platform/timer.h"
+#include "platform/controls/button.h"
+#include "platform/controls/label.h"
+#include "platform/desktop/motionpreference.h"
+#include "platform/controls/spinedit.h"
+#include "platform/controls/timer.h"
 
 #include <QAccessible>
 #include <QDBusConnection>

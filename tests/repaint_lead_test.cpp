@@ -4,7 +4,7 @@
 // How far ahead of a picture's deadline the window thread wakes, after a
 // series of wake-ups whose time to the hand-over is known.
 
-#include "platform/repaintlead.h"
+#include "platform/core/repaintlead.h"
 
 #include <QTest>
 

@@ -12,10 +12,10 @@
 #include "tests/support/input.h"
 #include "tests/support/program.h"
 
-#include "platform/button.h"
-#include "platform/limitedlineedit.h"
-#include "platform/spinedit.h"
-#include "platform/timer.h"
+#include "platform/controls/button.h"
+#include "platform/controls/limitedlineedit.h"
+#include "platform/controls/spinedit.h"
+#include "platform/controls/timer.h"
 
 #include <QClipboard>
 #include <QLocale>

@@ -5,10 +5,10 @@
 // field's text-to-number conversion, accelerator marks in label texts, the
 // error box's message and the application title.
 
-#include "platform/acceleratortext.h"
-#include "platform/applicationtitle.h"
-#include "platform/errormessage.h"
-#include "platform/integertext.h"
+#include "platform/core/acceleratortext.h"
+#include "platform/core/applicationtitle.h"
+#include "platform/core/errormessage.h"
+#include "platform/core/integertext.h"
 
 #include <QTest>
 

@@ -5,24 +5,17 @@
 // handler blocks it: the tick that came due meanwhile is delivered once, late,
 // as soon as the thread is free, and the ticks missed are not made up.
 
-#include "platform/sleep.h"
-#include "platform/timer.h"
+#include "platform/controls/timer.h"
+#include "platform/core/sleep.h"
+#include "tests/support/eventloop.h"
 
 #include <QTest>
 
 #include <chrono>
 #include <vector>
 
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double millisecondsBetween(Clock::time_point from, Clock::time_point to)
-{
-    return std::chrono::duration<double, std::milli>(to - from).count();
-}
-
-} // namespace
+using testsupport::Clock;
+using testsupport::millisecondsBetween;
 
 class TimerTest : public QObject {
     Q_OBJECT
@@ -45,7 +38,7 @@ void TimerTest::tickDueWhileBlockedComesOnceLate()
     // the next whole period is half a period away when the block ends.
     sleepUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(Period * 5 / 2));
     const Clock::time_point freed = Clock::now();
-    QTRY_VERIFY_WITH_TIMEOUT(fired.size() >= 2, 4 * Period);
+    QVERIFY(testsupport::runEventLoopUntil([&fired] { return fired.size() >= 2; }, 4 * Period));
     timer.setEnabled(false);
 
     const double firstAfter = millisecondsBetween(freed, fired[0]);

@@ -16,11 +16,11 @@
 #include "tests/support/widgetlog.h"
 #include "tests/support/xclient.h"
 
-#include "platform/button.h"
-#include "platform/label.h"
-#include "platform/limitedlineedit.h"
-#include "platform/spinedit.h"
-#include "platform/timer.h"
+#include "platform/controls/button.h"
+#include "platform/controls/label.h"
+#include "platform/controls/limitedlineedit.h"
+#include "platform/controls/spinedit.h"
+#include "platform/controls/timer.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -374,7 +374,7 @@ void TrainerCycleTest::tickPaintsOnlyTheDisplays()
     const size_t before = everyWidget.entries().size();
 
     for (int tick = 0; tick < 3; ++tick)
-        trainer->tick();
+        emit trainer->cycleTimer->fired();
 
     // Only the displays, and the client area and the scroll area's view of
     // it where a display left them uncovered; no control, caption or bar.
@@ -410,7 +410,7 @@ void TrainerCycleTest::tickLeavesThePictureOfAWholeRepaint()
 
     // What the screen shows in each phase of a tick, as the tick paints it.
     std::future<QImage> smallPhase = duringFirstSmallPhase<QImage>(trainer, *m_log, [window](XClient &other) { return other.grab(window); });
-    trainer->tick();
+    emit trainer->cycleTimer->fired();
     const QImage smallByTick = smallPhase.get();
     const QImage largeByTick = client.grab(window);
     QVERIFY2(!smallByTick.isNull() && !largeByTick.isNull(), "the other X client could not capture the screen");

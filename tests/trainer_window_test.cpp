@@ -9,10 +9,10 @@
 #include "tests/support/program.h"
 #include "tests/support/xclient.h"
 
-#include "platform/button.h"
-#include "platform/label.h"
-#include "platform/limitedlineedit.h"
-#include "platform/spinedit.h"
+#include "platform/controls/button.h"
+#include "platform/controls/label.h"
+#include "platform/controls/limitedlineedit.h"
+#include "platform/controls/spinedit.h"
 
 #include <QLineEdit>
 

@@ -8,8 +8,8 @@
 
 #include "tests/support/program.h"
 
-#include "platform/button.h"
-#include "platform/spinedit.h"
+#include "platform/controls/button.h"
+#include "platform/controls/spinedit.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -17,11 +17,11 @@
 
 #include "info/aboutwindow.h"
 #include "info/helpwindow.h"
-#include "platform/button.h"
-#include "platform/label.h"
-#include "platform/spinedit.h"
-#include "platform/timer.h"
-#include "platform/waylanddesktop.h"
+#include "platform/controls/button.h"
+#include "platform/controls/label.h"
+#include "platform/controls/spinedit.h"
+#include "platform/controls/timer.h"
+#include "platform/desktop/waylanddesktop.h"
 
 #include <QGuiApplication>
 #include <QFile>

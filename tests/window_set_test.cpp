@@ -13,9 +13,9 @@
 
 #include "info/aboutwindow.h"
 #include "info/helpwindow.h"
-#include "platform/button.h"
-#include "platform/label.h"
-#include "platform/motionpreference.h"
+#include "platform/controls/button.h"
+#include "platform/controls/label.h"
+#include "platform/desktop/motionpreference.h"
 
 #include <QProcess>
 #include <QScopeGuard>

@@ -1,17 +1,17 @@
 // SPDX-FileCopyrightText: 2026 Mayatnitsa project team
 // SPDX-License-Identifier: MIT
 
-#include "trainerwindow.h"
+#include "trainer/trainerwindow.h"
 
-#include "platform/button.h"
-#include "platform/idleinhibitor.h"
-#include "platform/label.h"
-#include "platform/labelaccessible.h"
-#include "platform/layoutloader.h"
-#include "platform/limitedlineedit.h"
-#include "platform/motionpreference.h"
-#include "platform/spinedit.h"
-#include "platform/timer.h"
+#include "platform/controls/button.h"
+#include "platform/desktop/idleinhibitor.h"
+#include "platform/controls/label.h"
+#include "platform/controls/labelaccessible.h"
+#include "platform/forms/layoutloader.h"
+#include "platform/controls/limitedlineedit.h"
+#include "platform/desktop/motionpreference.h"
+#include "platform/controls/spinedit.h"
+#include "platform/controls/timer.h"
 
 namespace {
 
@@ -31,14 +31,25 @@ constexpr Font displayFont(int pixelHeight)
 
 constexpr ArrowNames arrowNames{.up = u"Больше", .down = u"Меньше"};
 
-constexpr Control<TrainerWindow> controls[] = {
+// The start/stop button's caption while the exercise is stopped, which is
+// also how the window tells that it is.
+constexpr std::u16string_view startCaption = u"Старт";
+
+QString startCaptionText()
+{
+    return QString::fromUtf16(startCaption.data(), qsizetype(startCaption.size()));
+}
+
+} // namespace
+
+constexpr Control<TrainerWindow> TrainerWindow::controls[] = {
     control<&TrainerWindow::smallDisplay>({.geometry = {250, 100, 60, 14}, .text = u"Ура спорту!", .font = displayFont(11), .colour = green, .visible = false}),
     control<&TrainerWindow::phraseCaption>({.geometry = {32, 2, 38, 13}, .text = u"Фраза "}),
     control<&TrainerWindow::tempoCaptionTop>({.geometry = {166, 2, 71, 13}, .text = u"Время одного"}),
     control<&TrainerWindow::tempoCaptionBottom>({.geometry = {170, 18, 65, 13}, .text = u"наклона (мс)"}),
     control<&TrainerWindow::phraseLimitNote>({.geometry = {8, 16, 86, 13}, .text = u"(до 10 символов)"}),
     control<&TrainerWindow::largeDisplay>({.geometry = {2, 50, 583, 128}, .text = u"Ура спорту!", .font = displayFont(113), .colour = green, .visible = false}),
-    control<&TrainerWindow::startStopButton>({.geometry = {304, 8, 49, 25}, .text = u"Старт", .tabOrder = 0}, &TrainerWindow::startOrStop),
+    control<&TrainerWindow::startStopButton>({.geometry = {304, 8, 49, 25}, .text = startCaption, .tabOrder = 0}, &TrainerWindow::startOrStop),
     control<&TrainerWindow::aboutButton>({.geometry = {360, 8, 81, 25}, .text = u"О программе", .tabOrder = 1}, &TrainerWindow::showAbout),
     control<&TrainerWindow::tempoField>({.geometry = {240, 8, 57, 22},
                                          .range = SpinRange{.minimum = lowestTempo, .maximum = highestTempo, .step = 100, .value = 1000},
@@ -51,41 +62,53 @@ constexpr Control<TrainerWindow> controls[] = {
     control<&TrainerWindow::cycleTimer>({.enabled = false}, &TrainerWindow::tick),
 };
 
-constexpr FormLayout<TrainerWindow> trainerLayout{.caption = u"Маятница", .geometry = {25, 112, 600, 220}, .controls = controls};
-
-} // namespace
+constexpr FormLayout<TrainerWindow> TrainerWindow::trainerLayout{.caption = u"Маятница", .geometry = {25, 112, 600, 220}, .controls = controls};
 
 TrainerWindow::TrainerWindow()
     : idleInhibitor(new IdleInhibitor(this))
 {
+    static_assert(eachMemberOnce<TrainerWindow>(controls), "a member of the window has two rows");
+    static_assert(tabOrderUnbroken<TrainerWindow>(controls), "the tab order has a gap or a repeat");
     LayoutLoader::apply(*this, trainerLayout);
     LabelAccessible::describeField(phraseField, phraseLimitNote);
 }
 
 void TrainerWindow::startOrStop()
 {
-    if (isIdle()) {
-        phraseField->setEnabled(false);
-        tempoField->setEnabled(false);
-        smallDisplay->setText(phraseField->text());
-        largeDisplay->setText(phraseField->text());
-        // Text can reach the tempo field without its ever having the focus,
-        // so the rule of its losing the focus is applied here as well.
-        tempoField->pullIntoRange();
-        cycleTimer->setInterval(tempoField->value());
-        startStopButton->setText(QStringLiteral("Финиш"));
-        cycleTimer->setEnabled(true);
-        idleInhibitor->acquire();
-    } else {
-        cycleTimer->setEnabled(false);
-        idleInhibitor->release();
-        phraseField->setEnabled(true);
-        tempoField->setEnabled(true);
-        applyTempoRange();
-        startStopButton->setText(QStringLiteral("Старт"));
-        smallDisplay->hide();
-        largeDisplay->hide();
-    }
+    if (isRunning())
+        stop();
+    else
+        start();
+}
+
+void TrainerWindow::start()
+{
+    phraseField->setEnabled(false);
+    tempoField->setEnabled(false);
+    smallDisplay->setText(phraseField->text());
+    largeDisplay->setText(phraseField->text());
+    // Text can reach the tempo field without its ever having the focus,
+    // so the rule of its losing the focus is applied here as well.
+    tempoField->pullIntoRange();
+    cycleTimer->setInterval(tempoField->value());
+    // The caption turns before the timer is enabled: if the system refuses
+    // the timer, the error box shows and the window is left running without
+    // ticks, so that "Финиш" still stops it and unlocks the fields.
+    startStopButton->setText(QStringLiteral("Финиш"));
+    cycleTimer->setEnabled(true);
+    idleInhibitor->acquire();
+}
+
+void TrainerWindow::stop()
+{
+    cycleTimer->setEnabled(false);
+    idleInhibitor->release();
+    phraseField->setEnabled(true);
+    tempoField->setEnabled(true);
+    applyTempoRange();
+    startStopButton->setText(startCaptionText());
+    smallDisplay->hide();
+    largeDisplay->hide();
 }
 
 void TrainerWindow::tick()
@@ -107,9 +130,9 @@ void TrainerWindow::tick()
               displayArea());
 }
 
-bool TrainerWindow::isIdle() const
+bool TrainerWindow::isRunning() const
 {
-    return startStopButton->text() == QStringLiteral("Старт");
+    return startStopButton->text() != startCaptionText();
 }
 
 QRegion TrainerWindow::displayArea() const
@@ -125,7 +148,7 @@ void TrainerWindow::followMotionPreference(const MotionPreference *preference)
     m_motionPreference = preference;
     applyTempoRange();
     connect(preference, &MotionPreference::reducedMotionAskedChanged, this, [this] {
-        if (isIdle())
+        if (!isRunning())
             applyTempoRange();
     });
 }

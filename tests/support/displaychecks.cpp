@@ -3,7 +3,7 @@
 
 #include "tests/support/displaychecks.h"
 
-#include "platform/label.h"
+#include "platform/controls/label.h"
 
 #include <QFontMetricsF>
 

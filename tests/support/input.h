@@ -61,7 +61,7 @@ inline void commitInputMethodText(QWidget *widget, const QString &text)
 }
 
 // The roads by which text gets into an edit field.
-enum class Entry { Type, Paste, InputMethod, MiddleButton, ContextMenu, Drop };
+enum class Road { Type, Paste, InputMethod, MiddleButton, ContextMenu, Drop };
 
 // A point inside the field past the end of its text, where a click or a
 // drop puts the cursor at the end.
@@ -106,29 +106,29 @@ inline QAction *menuAction(const QMenu *menu, const QString &text)
     return found == actions.end() ? nullptr : *found;
 }
 
-// Puts `text` into the focused field by `entry`, and says whether that road
+// Puts `text` into the focused field by `road`, and says whether that road
 // could be taken. Typing, Ctrl+V, an input method's commit and the context
 // menu's Paste put it in place of the selection, or at the cursor; the
 // middle button pastes the selection clipboard, and a drop lets the text go,
 // past the end of the field's text.
-inline bool putText(QLineEdit *field, Entry entry, const QString &text)
+inline bool putText(QLineEdit *field, Road road, const QString &text)
 {
-    switch (entry) {
-    case Entry::Type:
+    switch (road) {
+    case Road::Type:
         typeText(field, text);
         return true;
-    case Entry::Paste:
+    case Road::Paste:
         QGuiApplication::clipboard()->setText(text);
         pressControl(field, Qt::Key_V);
         return true;
-    case Entry::InputMethod:
+    case Road::InputMethod:
         commitInputMethodText(field, text);
         return true;
-    case Entry::MiddleButton:
+    case Road::MiddleButton:
         QGuiApplication::clipboard()->setText(text, QClipboard::Selection);
         QTest::mouseClick(field, Qt::MiddleButton, {}, pastTheText(field));
         return true;
-    case Entry::ContextMenu: {
+    case Road::ContextMenu: {
         QGuiApplication::clipboard()->setText(text);
         QMenu *menu = openContextMenu(field);
         if (!menu)
@@ -139,7 +139,7 @@ inline bool putText(QLineEdit *field, Entry entry, const QString &text)
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(paste).center());
         return !QApplication::activePopupWidget();
     }
-    case Entry::Drop:
+    case Road::Drop:
         return dropText(field, pastTheText(field), text);
     }
     return false;
@@ -176,4 +176,4 @@ inline bool pressKeyOnServer(XClient &client, QWidget *window, uint32_t keysym, 
 
 } // namespace testsupport
 
-Q_DECLARE_METATYPE(testsupport::Entry)
+Q_DECLARE_METATYPE(testsupport::Road)

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Mayatnitsa project team
 // SPDX-License-Identifier: MIT
 
-#include "privatesessionbus.h"
+#include "tests/support/privatesessionbus.h"
 
 #include <QFile>
 #include <QProcessEnvironment>

@@ -6,10 +6,11 @@
 // The program as the GUI tests start it: a fresh application object and
 // window set for each test.
 
+#include "app/programsettings.h"
 #include "app/windowset.h"
 #include "info/aboutwindow.h"
 #include "info/helpwindow.h"
-#include "platform/application.h"
+#include "platform/forms/application.h"
 #include "trainer/trainerwindow.h"
 
 #include <QPointer>
@@ -22,11 +23,12 @@
 
 namespace testsupport {
 
-// The program's start-up up to the event loop: the application object and
-// the three windows, all hidden, which `windows` then shows.
+// The program's start-up up to the event loop, as main() makes it: the
+// application object, the program's settings and the three windows, all hidden, which `windows` then shows.
 inline std::unique_ptr<Application> createProgram(WindowSet &windows)
 {
     auto application = std::make_unique<Application>();
+    applyProgramSettings();
     windows = createWindowSet(*application);
     return application;
 }

@@ -3,8 +3,6 @@
 
 #include "tests/support/xclient.h"
 
-#include "platform/x11desktop.h"
-
 #include <xcb/damage.h>
 #include <xcb/res.h>
 
@@ -66,7 +64,11 @@ QImage XClient::grab(const QRect &area)
 
 xcb_atom_t XClient::atom(const char *name)
 {
-    return X11Desktop::atom(m_connection, name);
+    xcb_intern_atom_reply_t *reply =
+        xcb_intern_atom_reply(m_connection, xcb_intern_atom(m_connection, 0, uint16_t(strlen(name)), name), nullptr);
+    const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    free(reply);
+    return result;
 }
 
 QByteArray XClient::property(xcb_window_t window, const char *name)

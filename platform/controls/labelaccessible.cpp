@@ -1,0 +1,115 @@
+// SPDX-FileCopyrightText: 2026 Mayatnitsa project team
+// SPDX-License-Identifier: MIT
+
+#include "platform/controls/labelaccessible.h"
+
+#include "platform/core/acceleratortext.h"
+#include "platform/controls/editfieldaccessible.h"
+#include "platform/controls/label.h"
+#include "platform/controls/linklabel.h"
+#include "platform/controls/spinedit.h"
+#include "platform/controls/spineditaccessible.h"
+
+namespace {
+
+// Qt's own interfaces serve our buttons and text boxes. It does not know
+// our labels, it would take our windows, plain widgets, for panels inside
+// some other window, and its line edit's text loses its last character to a
+// screen reader (see EditFieldAccessible). Qt asks for the most derived
+// class first, so a spin edit is found before the edit field it is.
+QAccessibleInterface *createInterface(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("SpinEdit"))
+        return new SpinEditAccessible(static_cast<SpinEdit *>(object));
+    if (className == QLatin1String("EditField"))
+        return new EditFieldAccessible(static_cast<EditField *>(object));
+    if (className == QLatin1String("Label") || className == QLatin1String("LinkLabel"))
+        return new LabelAccessible(static_cast<Label *>(object));
+    if (className == QLatin1String("Form"))
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
+    return nullptr;
+}
+
+QString shownText(const Label *label)
+{
+    return AcceleratorText::parse(label->text()).shown;
+}
+
+} // namespace
+
+LabelAccessible::LabelAccessible(Label *label)
+    : QAccessibleWidget(label, qobject_cast<LinkLabel *>(label) ? QAccessible::Link : QAccessible::StaticText)
+{
+}
+
+void LabelAccessible::install()
+{
+    static const bool installed = (QAccessible::installFactory(createInterface), true);
+    Q_UNUSED(installed);
+}
+
+void LabelAccessible::labelField(QWidget *field, const QList<Label *> &labels)
+{
+    QStringList texts;
+    for (Label *label : labels) {
+        texts.append(shownText(label).trimmed());
+        if (auto *interface = dynamic_cast<LabelAccessible *>(QAccessible::queryAccessibleInterface(label)))
+            interface->m_labelled.append(field);
+    }
+    field->setAccessibleName(texts.join(u' '));
+}
+
+void LabelAccessible::describeField(QWidget *field, const Label *label)
+{
+    field->setAccessibleDescription(shownText(label).trimmed());
+}
+
+Label *LabelAccessible::label() const
+{
+    return static_cast<Label *>(widget());
+}
+
+bool LabelAccessible::isLink() const
+{
+    return role() == QAccessible::Link;
+}
+
+QString LabelAccessible::text(QAccessible::Text t) const
+{
+    if (t == QAccessible::Name)
+        return widget()->accessibleName().isEmpty() ? shownText(label()) : widget()->accessibleName();
+    return QAccessibleWidget::text(t);
+}
+
+QAccessible::State LabelAccessible::state() const
+{
+    QAccessible::State state = QAccessibleWidget::state();
+    state.linked = isLink();
+    return state;
+}
+
+QList<QPair<QAccessibleInterface *, QAccessible::Relation>> LabelAccessible::relations(QAccessible::Relation match) const
+{
+    auto result = QAccessibleWidget::relations(match);
+    if (match & QAccessible::Labelled) {
+        for (const QPointer<QWidget> &field : m_labelled) {
+            if (field)
+                result.append({QAccessible::queryAccessibleInterface(field), QAccessible::Labelled});
+        }
+    }
+    return result;
+}
+
+QStringList LabelAccessible::actionNames() const
+{
+    // A link opens with a click; the same is offered to assistive technology.
+    return isLink() ? QStringList{pressAction()} : QAccessibleWidget::actionNames();
+}
+
+void LabelAccessible::doAction(const QString &actionName)
+{
+    if (isLink() && actionName == pressAction())
+        emit label()->clicked();
+    else
+        QAccessibleWidget::doAction(actionName);
+}

@@ -1,0 +1,153 @@
+// SPDX-FileCopyrightText: 2026 Mayatnitsa project team
+// SPDX-License-Identifier: MIT
+
+#include "platform/controls/spinedit.h"
+
+#include "platform/core/integertext.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace {
+constexpr int ArrowWidth = 15;
+}
+
+SpinEdit::SpinEdit(QWidget *parent)
+    : EditField(parent)
+    , m_up(addArrow(Qt::UpArrow, +1))
+    , m_down(addArrow(Qt::DownArrow, -1))
+{
+    setTextMargins(0, 0, ArrowWidth, 0);
+    // Every change of the value, by arrow, key, typing or paste, is a
+    // change of the text.
+    connect(this, &QLineEdit::textChanged, this, &SpinEdit::tellValueChanged);
+}
+
+void SpinEdit::tellValueChanged()
+{
+    // A screen reader speaks a spin button's new value when told it changed.
+    QAccessibleValueChangeEvent changed(this, value());
+    QAccessible::updateAccessibility(&changed);
+}
+
+QToolButton *SpinEdit::addArrow(Qt::ArrowType direction, int steps)
+{
+    auto *arrow = new QToolButton(this);
+    arrow->setArrowType(direction);
+    arrow->setFocusPolicy(Qt::NoFocus);
+    arrow->setCursor(Qt::ArrowCursor);
+    // A held arrow repeats its step; every repeat and the final release over
+    // the arrow each count as one click.
+    arrow->setAutoRepeat(true);
+    arrow->setAutoRepeatDelay(ArrowRepeatDelay);
+    arrow->setAutoRepeatInterval(ArrowRepeatInterval);
+    connect(arrow, &QToolButton::pressed, this, [this] { setFocus(Qt::MouseFocusReason); });
+    connect(arrow, &QToolButton::clicked, this, [this, steps] { stepBy(steps); });
+    return arrow;
+}
+
+void SpinEdit::setRange(int minimum, int maximum)
+{
+    m_minimum = minimum;
+    m_maximum = maximum;
+    setAccessibleDescription(QStringLiteral("от %1 до %2").arg(minimum).arg(maximum));
+}
+
+void SpinEdit::setArrowNames(const QString &up, const QString &down)
+{
+    m_up->setAccessibleName(up);
+    m_down->setAccessibleName(down);
+}
+
+int SpinEdit::value() const
+{
+    return integerFromText(text()).value_or(m_minimum);
+}
+
+void SpinEdit::setValue(int value)
+{
+    setText(QString::number(value));
+}
+
+void SpinEdit::stepBy(int steps)
+{
+    // 64-bit arithmetic: a value near the 32-bit limit must clamp, not wrap.
+    const qint64 stepped = qint64(value()) + qint64(steps) * m_step;
+    setValue(int(std::clamp<qint64>(stepped, m_minimum, m_maximum)));
+}
+
+bool SpinEdit::isNumberCharacter(const QString &character) const
+{
+    return (character.size() == 1 && ((character[0] >= u'0' && character[0] <= u'9') || character[0] == u'+' || character[0] == u'-'))
+        || character == QLocale().decimalPoint();
+}
+
+QString SpinEdit::admittedPart(Road road, const QString &text, qsizetype)
+{
+    if (road == Road::Pasting)
+        return text;
+    // Each character on its own, as keys type them: the ones that can make
+    // up a number go in, every other one is dropped with a beep.
+    QString accepted;
+    for (const char32_t code : text.toUcs4()) {
+        const QString character = QString::fromUcs4(&code, 1);
+        if (isNumberCharacter(character))
+            accepted += character;
+        else
+            QApplication::beep();
+    }
+    return accepted;
+}
+
+void SpinEdit::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Up:
+        stepBy(+1);
+        return;
+    case Qt::Key_Down:
+        stepBy(-1);
+        return;
+    default:
+        break;
+    }
+    // Enter, by its key or as the line break Ctrl+M or Ctrl+J carries, is a
+    // typed character that the field refuses.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->text() == u"\r" || event->text() == u"\n") {
+        QApplication::beep();
+        return;
+    }
+    EditField::keyPressEvent(event);
+}
+
+void SpinEdit::focusOutEvent(QFocusEvent *event)
+{
+    EditField::focusOutEvent(event);
+    // A popup, such as the field's own context menu, borrows the focus and
+    // gives it back; only the focus really leaving the field pulls the
+    // number in.
+    if (event->reason() != Qt::PopupFocusReason)
+        pullIntoRange();
+}
+
+void SpinEdit::pullIntoRange()
+{
+    const std::optional<std::int32_t> number = integerFromText(text());
+    if (number && (*number < m_minimum || *number > m_maximum))
+        setValue(std::clamp<int>(*number, m_minimum, m_maximum));
+}
+
+void SpinEdit::resizeEvent(QResizeEvent *event)
+{
+    EditField::resizeEvent(event);
+    const int frame = 2;
+    const int inner = height() - 2 * frame;
+    const int upper = inner / 2;
+    m_up->setGeometry(width() - frame - ArrowWidth, frame, ArrowWidth, upper);
+    m_down->setGeometry(width() - frame - ArrowWidth, frame + upper, ArrowWidth, inner - upper);
+}

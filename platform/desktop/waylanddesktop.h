@@ -1,0 +1,38 @@
+// SPDX-FileCopyrightText: 2026 Mayatnitsa project team
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include "platform/desktop/desktop.h"
+
+struct wl_display;
+struct zwp_idle_inhibitor_v1;
+
+// The desktop of a Wayland compositor. Wayland has no hint that keeps a
+// window out of the task bar and tells no client its frame before the
+// window is shown, so only the synchronous repaint and the idle inhibition
+// apply.
+class WaylandDesktop : public Desktop {
+public:
+    WaylandDesktop();
+
+    // Sends every request made so far on the program's connection, the
+    // buffer a repaint has just committed among them, and returns once the
+    // compositor has handled them. Qt would otherwise send them only when its
+    // event loop next waits, so a picture painted before the window thread
+    // blocks would not reach the compositor until the block is over. The
+    // compositor shows the committed buffer on its next repaint of the
+    // screen; no client can make it present sooner.
+    void sync(QWidget *window, const QRegion &painted) override;
+
+    // Asks the compositor, through its idle-inhibit extension, not to blank
+    // or lock the screen while the window's surface is visible. Compositors
+    // without the extension are left to their own rules. Destroying the
+    // inhibitor, or the connection, ends it.
+    void inhibitIdle(QWidget *window) override;
+    void allowIdle() override;
+
+private:
+    wl_display *m_display;
+    zwp_idle_inhibitor_v1 *m_idleInhibitor = nullptr;
+};

@@ -1,0 +1,115 @@
+// SPDX-FileCopyrightText: 2026 Mayatnitsa project team
+// SPDX-License-Identifier: MIT
+
+#include "platform/forms/form.h"
+
+#include "platform/forms/autoscrollarea.h"
+#include "platform/desktop/desktop.h"
+#include "platform/forms/frameextents.h"
+#include "platform/core/sleep.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QVBoxLayout>
+
+Form::Form()
+    : QWidget(nullptr, Qt::Window)
+    , m_scroller(new AutoScrollArea(this))
+{
+    auto *frame = new QVBoxLayout(this);
+    frame->setContentsMargins({});
+    frame->addWidget(m_scroller);
+}
+
+QWidget *Form::clientArea() const
+{
+    return m_scroller->client();
+}
+
+void Form::setOuterGeometry(const QRect &outer)
+{
+    m_outer = outer;
+    FrameExtents &frame = FrameExtents::ofApplication();
+    if (const std::optional<QMargins> known = frame.known()) {
+        setGeometry(outer - *known);
+        m_outerSizePending = false;
+    } else {
+        // Until the frame is known, place the frame's corner and size the
+        // window again once the window manager has framed it. Resizing alone
+        // then would not do: the window would not keep its place.
+        move(outer.topLeft());
+        resize(outer.size());
+        m_outerSizePending = true;
+        frame.askEarly(this);
+    }
+}
+
+void Form::setVisible(bool visible)
+{
+    if (visible && !isVisible()) {
+        if (!m_isMainWindow)
+            Desktop::current().skipTaskbar(this);
+        if (m_outerSizePending) {
+            FrameExtents::ofApplication().readAnswer(this);
+            if (FrameExtents::ofApplication().known())
+                setOuterGeometry(m_outer);
+        }
+    }
+    QWidget::setVisible(visible);
+}
+
+void Form::fitOuterSize()
+{
+    if (m_outerSizePending && isVisible() && FrameExtents::ofApplication().learnFrom(this))
+        setOuterGeometry(m_outer);
+}
+
+void Form::showInFront()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+std::chrono::steady_clock::time_point Form::repaintNow(const QRegion &area)
+{
+    if (area.isEmpty())
+        repaint();
+    else
+        repaint(area);
+    const auto handedOver = std::chrono::steady_clock::now();
+    Desktop::current().sync(this, area.isEmpty() ? QRegion(rect()) : area);
+    return handedOver;
+}
+
+std::chrono::steady_clock::time_point Form::repaintAt(std::chrono::steady_clock::time_point deadline, const std::function<void()> &change,
+                                                     const QRegion &area)
+{
+    const auto wake = deadline - m_repaintLead.value();
+    sleepUntil(wake);
+    change();
+    const auto handedOver = repaintNow(area);
+    m_repaintLead.observe(handedOver - wake);
+    return handedOver;
+}
+
+void Form::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    if (m_isMainWindow)
+        QCoreApplication::quit();
+}
+
+bool Form::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Move:
+    case QEvent::Resize:
+        fitOuterSize();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}

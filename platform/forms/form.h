@@ -1,0 +1,78 @@
+// SPDX-FileCopyrightText: 2026 Mayatnitsa project team
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include "platform/core/repaintlead.h"
+
+#include <QRect>
+#include <QRegion>
+#include <QWidget>
+
+#include <chrono>
+#include <functional>
+
+class AutoScrollArea;
+
+// A top-level window of the program. Its controls live on a client area that
+// scrolls (an AutoScrollArea): whenever a visible control reaches past the
+// right or bottom edge of the window, the matching scroll bar appears, and it
+// goes again once no visible control does. The window's designed rectangle is
+// its outer one, frame and caption included, which it reaches with the frame
+// size FrameExtents learns from the window manager.
+class Form : public QWidget {
+    Q_OBJECT
+
+public:
+    Form();
+
+    // The main window ends the program when it closes and has the program's
+    // task-bar entry; the application object tells the first window it
+    // creates that it is the main one.
+    void setMainWindow(bool main) { m_isMainWindow = main; }
+
+    // The widget the layout's controls are placed on.
+    QWidget *clientArea() const;
+
+    // Places the window so that its frame covers `outer` on the screen.
+    void setOuterGeometry(const QRect &outer);
+
+    // Shows the window modelessly and brings it to the front; a window that
+    // is already visible is only brought to the front.
+    void showInFront();
+
+    // Before the window is mapped, marks a secondary window to stay out of the
+    // task bar and sizes the window to its outer size.
+    void setVisible(bool visible) override;
+
+    // Paints `area` of the window, or the whole window, together with
+    // whatever Qt has marked as changed, and returns once the display server
+    // has carried out the drawing. Returns when the picture was handed to the
+    // window system: what is timed from its showing counts from there, not
+    // from the answer that it arrived, which comes a round trip later.
+    std::chrono::steady_clock::time_point repaintNow(const QRegion &area = {});
+
+    // Blocks the window thread until a new picture is due at `deadline`,
+    // then makes `change` to the controls and repaints `area` as
+    // repaintNow() does, returning when the picture was handed over. The
+    // thread wakes ahead of the deadline by what the last pictures took from
+    // the wake-up to their hand-over, so that the picture is handed over at
+    // the deadline rather than that much after it.
+    std::chrono::steady_clock::time_point repaintAt(std::chrono::steady_clock::time_point deadline, const std::function<void()> &change,
+                                                    const QRegion &area);
+
+protected:
+    // Closing the main window ends the program; any other window is hidden,
+    // keeping its state for the next showing.
+    void closeEvent(QCloseEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    void fitOuterSize();
+
+    AutoScrollArea *m_scroller;
+    QRect m_outer;
+    RepaintLead m_repaintLead;
+    bool m_isMainWindow = false;
+    bool m_outerSizePending = false;
+};
