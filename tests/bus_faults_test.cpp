@@ -9,6 +9,7 @@
 // stops at once, the X server's screen saver stays off while it runs, and
 // "Выход" ends the program with 0.
 
+#include "tests/support/animationsetting.h"
 #include "tests/support/displaychecks.h"
 #include "tests/support/eventloop.h"
 #include "tests/support/privatesessionbus.h"
@@ -108,17 +109,6 @@ private:
     Answer m_answer;
     bool m_registered = false;
 };
-
-// Turns GNOME's animations on or off, as its settings panel does; the
-// portal's GTK back-end hands the change on.
-bool setAnimations(bool enabled)
-{
-    QProcess gsettings;
-    gsettings.setProcessChannelMode(QProcess::ForwardedChannels);
-    gsettings.start(QStringLiteral("gsettings"), {QStringLiteral("set"), QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("enable-animations"),
-                                                  enabled ? QStringLiteral("true") : QStringLiteral("false")});
-    return gsettings.waitForFinished(10000) && gsettings.exitStatus() == QProcess::NormalExit && gsettings.exitCode() == 0;
-}
 
 // The process that owns a name on the bus, or 0.
 uint ownerProcess(const QDBusConnection &bus, const QString &name)

@@ -8,28 +8,14 @@
 // to make Qt know the D-Bus types the preference's subscription takes; a
 // subscription that depended on that would hear no change.
 
+#include "tests/support/animationsetting.h"
 #include "tests/support/eventloop.h"
 
 #include "platform/desktop/motionpreference.h"
 
-#include <QProcess>
 #include <QTest>
 
 using namespace testsupport;
-
-namespace {
-
-// Turns GNOME's animations on or off, as its settings panel does.
-bool setAnimations(bool enabled)
-{
-    QProcess gsettings;
-    gsettings.setProcessChannelMode(QProcess::ForwardedChannels);
-    gsettings.start(QStringLiteral("gsettings"), {QStringLiteral("set"), QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("enable-animations"),
-                                                  enabled ? QStringLiteral("true") : QStringLiteral("false")});
-    return gsettings.waitForFinished(10000) && gsettings.exitStatus() == QProcess::NormalExit && gsettings.exitCode() == 0;
-}
-
-} // namespace
 
 class MotionPreferenceTest : public QObject {
     Q_OBJECT

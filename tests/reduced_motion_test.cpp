@@ -10,6 +10,7 @@
 // 334 ms. A change while the exercise runs counts from the next start. What
 // each portal setting says is a table of its own.
 
+#include "tests/support/animationsetting.h"
 #include "tests/support/eventloop.h"
 #include "tests/support/input.h"
 #include "tests/support/program.h"
@@ -24,7 +25,6 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
-#include <QProcess>
 #include <QToolButton>
 
 #include <optional>
@@ -32,16 +32,6 @@
 using namespace testsupport;
 
 namespace {
-
-// Turns GNOME's animations on or off, as its settings panel does.
-bool setAnimations(bool enabled)
-{
-    QProcess gsettings;
-    gsettings.setProcessChannelMode(QProcess::ForwardedChannels);
-    gsettings.start(QStringLiteral("gsettings"), {QStringLiteral("set"), QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("enable-animations"),
-                                                  enabled ? QStringLiteral("true") : QStringLiteral("false")});
-    return gsettings.waitForFinished(10000) && gsettings.exitStatus() == QProcess::NormalExit && gsettings.exitCode() == 0;
-}
 
 QString accessibleDescription(QWidget *widget)
 {
