@@ -22,7 +22,9 @@ BusNameOwner::BusNameOwner(const QDBusConnection &bus, const QString &name, QObj
 {
     QDBusConnection connection = bus;
     // The subscription goes out before the question, so that every change
-    // after the answer is heard: the bus handles both in turn.
+    // after the answer is heard: the bus handles both in turn. It names the
+    // bus itself as the sender, whose owner Qt never asks for, so it does not
+    // wait on a hung bus.
     m_followsChanges = connection.connect(busService, busPath, busService, QStringLiteral("NameOwnerChanged"), {name}, QString(), this,
                                           SLOT(nameOwnerChanged(QString, QString, QString)));
     if (!m_followsChanges) {
