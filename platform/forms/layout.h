@@ -276,6 +276,21 @@ consteval std::string_view memberName()
     return pointer.substr(scope + 2);
 }
 
+// The reading is checked on whichever compiler builds the program: a
+// spelling it misreads, rather than one it cannot read at all, stops the
+// build here instead of naming controls wrongly.
+struct SpellingProbe {
+    Label *plainMember;
+};
+template <class T>
+struct TemplateProbe {
+    struct Nested {
+        Label *nestedMember;
+    };
+};
+static_assert(memberName<&SpellingProbe::plainMember>() == "plainMember");
+static_assert(memberName<&TemplateProbe<int>::Nested::nestedMember>() == "nestedMember");
+
 } // namespace detail
 
 template <auto Member>

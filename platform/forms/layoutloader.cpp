@@ -204,10 +204,13 @@ Timer *LayoutLoader::create(std::string_view name, const TimerProperties &proper
     return timer;
 }
 
-void LayoutLoader::labelField(std::size_t index, const QList<Label *> &labels)
+void LayoutLoader::labelField(std::string_view field, const QList<Label *> &labels)
 {
-    if (!labels.empty())
-        LabelAccessible::labelField(m_created[index].widget, labels);
+    if (labels.empty())
+        return;
+    const auto created = std::find_if(m_created.begin(), m_created.end(), [field](const Created &c) { return c.name == field; });
+    Q_ASSERT(created != m_created.end() && created->widget);
+    LabelAccessible::labelField(created->widget, labels);
 }
 
 void LayoutLoader::failLabelledByMissing(std::string_view field)

@@ -86,9 +86,9 @@ private:
     template <class F>
     void nameFields(F &form, std::span<const layout::Control<F>> controls)
     {
-        for (std::size_t i = 0; i < controls.size(); ++i) {
+        for (const layout::Control<F> &field : controls) {
             QList<Label *> labels;
-            for (Label *F::*label : controls[i].labelledBy) {
+            for (Label *F::*label : field.labelledBy) {
                 if (!label)
                     continue;
                 const bool created = std::any_of(controls.begin(), controls.end(), [label](const layout::Control<F> &control) {
@@ -96,13 +96,14 @@ private:
                     return entry && entry->member == label;
                 });
                 if (!created)
-                    failLabelledByMissing(controls[i].name);
+                    failLabelledByMissing(field.name);
                 labels.append(form.*label);
             }
-            labelField(i, labels);
+            labelField(field.name, labels);
         }
     }
-    void labelField(std::size_t index, const QList<Label *> &labels);
+    // The field is found by its name, which no other control has.
+    void labelField(std::string_view field, const QList<Label *> &labels);
     void setTabOrder();
 
     // Last, so that no handler runs before the whole window is built.
