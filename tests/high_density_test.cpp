@@ -2,11 +2,9 @@
 // SPDX-License-Identifier: MIT
 
 // The window set at a device pixel ratio of 2, as on a 4K screen at 200 %
-// scaling, against the same windows at 96 dpi. The test starts itself as a
-// second process for each density (with QT_SCALE_FACTOR=2, or with Xft.dpi
-// 192 in the X resources as a desktop sets it); that process shows the three
-// windows and says where it put its controls. Everything compared is measured
-// from outside, by this process as another X client, in device pixels:
+// scaling, against the same windows at 96 dpi. Everything compared is
+// measured from outside, by this process as another X client, in device
+// pixels:
 //
 // - each window's outer rectangle, from the X server;
 // - the rectangle of each control that draws its own edge (buttons, fields,
@@ -23,6 +21,14 @@
 // portrait enlarged smoothly, and the trainer window must scroll twice as far.
 // Not measured: the small display, which is hidden, and the rectangles of
 // the labels and links beyond their text.
+//
+// A Qt program takes its density when it starts (QT_SCALE_FACTOR when its
+// application object is made, Xft.dpi from the X resources when it
+// connects), so the windows are shown by a second process: the test starts
+// itself again, with QT_SCALE_FACTOR=2, with Xft.dpi 192 in the X resources
+// as a desktop sets it, or with neither. That process arranges its windows
+// as its command line asks, prints one JSON object that says where it put
+// them, and runs until the test closes its trainer window.
 
 #include "tests/support/displaychecks.h"
 #include "tests/support/program.h"
@@ -33,14 +39,16 @@
 #include "platform/controls/label.h"
 
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTextStream>
 
 #include <array>
 #include <iostream>
-#include <string>
+#include <map>
 
 using namespace testsupport;
 
@@ -48,6 +56,23 @@ namespace {
 
 // Set in the environment of the process that shows the windows.
 constexpr char showingVariable[] = "MAYATNITSA_HIGH_DENSITY_SHOWING";
+
+// A density to show the windows at: QT_SCALE_FACTOR for the showing
+// process, or X resources on the screen while it connects.
+struct Density {
+    QString name;
+    QString scaleFactor;
+    QByteArray resources;
+};
+
+const Density plainDensity{QStringLiteral("96 dpi"), {}, {}};
+const std::array<Density, 2> denseDensities = {Density{QStringLiteral("QT_SCALE_FACTOR=2"), QStringLiteral("2"), {}},
+                                               Density{QStringLiteral("Xft.dpi 192"), {}, "Xft.dpi:\t192\n"}};
+
+const Density &denseDensityNamed(const QString &name)
+{
+    return *std::find_if(denseDensities.begin(), denseDensities.end(), [&](const Density &density) { return density.name == name; });
+}
 
 const std::array<const char *, 3> formNames = {"trainer", "about", "help"};
 
@@ -57,117 +82,179 @@ const std::array<const char *, 11> edgedControls = {"trainer.largeDisplay",   "t
                                                     "trainer.aboutButton",    "trainer.helpButton",  "trainer.exitButton", "about.portrait",
                                                     "about.okButton",         "help.helpText",       "help.okButton"};
 
+// The window a control, named "form.control", lies in.
+QString formOf(const QString &control)
+{
+    return control.section(u'.', 0, 0);
+}
+
+// How the showing process leaves its windows, which overlap: the form
+// `inFront` in front of the other two, and the trainer window at its full
+// size or, in front, shrunk to a client area of 300 x 120 with its scroll
+// bars at their start or at their end.
+struct Arrangement {
+    enum class Trainer { FullSize, ShrunkScrolledToStart, ShrunkScrolledToEnd };
+
+    QString inFront;
+    Trainer trainer = Trainer::FullSize;
+
+    QStringList arguments() const { return {inFront, QString::number(int(trainer))}; }
+    static Arrangement fromArguments(const QStringList &arguments) { return {arguments.value(1), Trainer(arguments.value(2).toInt())}; }
+};
+
 Form *formNamed(const WindowSet &windows, const QString &name)
 {
     const std::array<Form *, 3> forms = {windows.trainer, windows.about, windows.help};
     return forms.at(size_t(std::find(formNames.begin(), formNames.end(), name) - formNames.begin()));
 }
 
-// Shows a window in front of the others and lets it settle at its outer size
-// and repaint.
-bool bringToFront(Form *form)
+// Shows a window in front of the others; with `settle`, lets it settle at
+// its outer size and repaint, as the window that stays in front must.
+bool bringToFront(Form *form, bool settle)
 {
     form->showInFront();
     if (!QTest::qWaitForWindowExposed(form))
         return false;
-    QTest::qWait(300);
+    if (settle)
+        QTest::qWait(300);
     return true;
 }
 
+QJsonArray toJson(const QRect &rect)
+{
+    return {rect.x(), rect.y(), rect.width(), rect.height()};
+}
+
+QRect rectFromJson(const QJsonValue &value)
+{
+    const QJsonArray array = value.toArray();
+    return {array.at(0).toInt(), array.at(1).toInt(), array.at(2).toInt(), array.at(3).toInt()};
+}
+
 // The showing process. It shows the three windows, with the trainer's large
-// display as a tick leaves it, and writes, in device pixels, where it put
-// each control relative to its window's client area, which tells the test
-// where on the screen to look for it:
-//   window <form> <X window id>
-//   control <form>.<control> <x> <y> <width> <height>
-//   shown
-// Then it reads commands, one a line. "front <form>" brings that window to
-// the front, since the windows overlap, and answers "in front". "shrink"
-// makes the trainer's client area 300 x 120, with its scroll bars at their
-// start, and writes which bars it shows:
-//   scroll <horizontal visible> <vertical visible>
-//   shrunk
-// "end" moves both bars to their end and answers "at end". Then it runs
-// until the trainer window is closed.
+// display as a tick leaves it, arranges them as its command line says, and
+// prints one line of JSON: for each window its X id and where, in device
+// pixels, it put each control in the window's client area, which tells the
+// test where on the screen to look for it; and which of the trainer's
+// scroll bars it shows.
+//   {"windows": {"trainer": {"id": 123, "controls": {"largeDisplay": [x, y, width, height], ...}}, ...},
+//    "horizontalBarShown": false, "verticalBarShown": false}
+// Then it runs until the trainer window is closed.
 int showWindowSet()
 {
+    const Arrangement arrangement = Arrangement::fromArguments(QCoreApplication::arguments());
     WindowSet windows;
     std::unique_ptr<Application> program = createProgram(windows);
     windows.trainer->largeDisplay->show();
-    for (Form *form : {static_cast<Form *>(windows.help), static_cast<Form *>(windows.about), static_cast<Form *>(windows.trainer)}) {
-        if (!bringToFront(form))
+    // The window asked for comes to the front last.
+    QStringList behind = {QStringLiteral("help"), QStringLiteral("about"), QStringLiteral("trainer")};
+    behind.removeOne(arrangement.inFront);
+    for (const QString &name : behind) {
+        if (!bringToFront(formNamed(windows, name), false))
             return 1;
     }
-
-    QTextStream out(stdout);
-    for (const char *name : formNames) {
-        Form *form = formNamed(windows, QString::fromLatin1(name));
-        const qreal ratio = form->devicePixelRatio();
-        out << "window " << name << ' ' << form->winId() << '\n';
-        for (QWidget *control : form->clientArea()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-            const QRect rect(control->mapTo(form, QPoint(0, 0)) * ratio, control->size() * ratio);
-            out << "control " << name << '.' << control->objectName() << ' ' << rect.x() << ' ' << rect.y() << ' ' << rect.width() << ' ' << rect.height() << '\n';
-        }
-    }
-    out << "shown" << Qt::endl;
-
-    std::string command;
-    while (std::getline(std::cin, command) && command != "shrink") {
-        const QString words = QString::fromStdString(command);
-        if (!words.startsWith(QStringLiteral("front ")) || !bringToFront(formNamed(windows, words.section(u' ', 1))))
-            return 1;
-        out << "in front" << Qt::endl;
-    }
-    if (command != "shrink")
+    if (!bringToFront(formNamed(windows, arrangement.inFront), true))
         return 1;
-    windows.trainer->resize(300, 120);
-    QTest::qWait(300);
+
     auto *scroller = windows.trainer->findChild<QScrollArea *>();
     QScrollBar *horizontal = scroller->horizontalScrollBar();
     QScrollBar *vertical = scroller->verticalScrollBar();
-    out << "scroll " << int(horizontal->isVisible()) << ' ' << int(vertical->isVisible()) << '\n' << "shrunk" << Qt::endl;
-    if (!std::getline(std::cin, command) || command != "end")
-        return 1;
-    horizontal->setValue(horizontal->maximum());
-    vertical->setValue(vertical->maximum());
-    QTest::qWait(300);
-    out << "at end" << Qt::endl;
+    if (arrangement.trainer != Arrangement::Trainer::FullSize) {
+        windows.trainer->resize(300, 120);
+        QTest::qWait(300);
+    }
+    if (arrangement.trainer == Arrangement::Trainer::ShrunkScrolledToEnd) {
+        horizontal->setValue(horizontal->maximum());
+        vertical->setValue(vertical->maximum());
+        QTest::qWait(300);
+    }
+
+    QJsonObject windowsShown;
+    for (const char *name : formNames) {
+        Form *form = formNamed(windows, QString::fromLatin1(name));
+        const qreal ratio = form->devicePixelRatio();
+        QJsonObject controls;
+        for (QWidget *control : form->clientArea()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            controls.insert(control->objectName(), toJson(QRect(control->mapTo(form, QPoint(0, 0)) * ratio, control->size() * ratio)));
+        windowsShown.insert(QString::fromLatin1(name), QJsonObject{{QStringLiteral("id"), qint64(form->winId())}, {QStringLiteral("controls"), controls}});
+    }
+    const QJsonObject report{{QStringLiteral("windows"), windowsShown},
+                             {QStringLiteral("horizontalBarShown"), horizontal->isVisible()},
+                             {QStringLiteral("verticalBarShown"), vertical->isVisible()}};
+    std::cout << QJsonDocument(report).toJson(QJsonDocument::Compact).toStdString() << std::endl;
     return program->run();
 }
 
-// What the test saw of one showing, in device pixels.
-struct Showing {
-    // A window's outer rectangle on the screen; where the showing process put
-    // a control in its window's client area. The window manager's frame
-    // keeps its size at every density, so a client area lies a little higher
-    // at ratio 2 than twice its 96-dpi place, but the outer rectangle is
-    // twice the layout's.
-    QHash<QString, QRect> rects;
-    QHash<QString, QRect> clientAreas; // on the screen
-    // The rectangles of the controls with a drawn edge as found on the
-    // screen, in their window's client area.
-    QHash<QString, QRect> measured;
-    // The screen with each window in front.
-    QHash<QString, QImage> screens;
-    QList<int> scroll; // horizontal visible, distance, vertical visible, distance
-
-    QRect clientAreaOf(const QString &control) const { return clientAreas.value(control.section(u'.', 0, 0)); }
-    QRect onScreen(const QString &control) const { return rects.value(control).translated(clientAreaOf(control).topLeft()); }
-    QImage screenOf(const QString &control) const { return screens.value(control.section(u'.', 0, 0)); }
+// Where the window manager put a window: its outer rectangle, frame
+// included, and its client area, the outer rectangle less the frame the
+// window manager says it drew (_NET_FRAME_EXTENTS); both empty if it has
+// not said.
+struct Placement {
+    QRect outer;
+    QRect clientArea;
 };
 
-// Reads the showing process's lines up to `last`; empty if it does not come.
-QStringList readUntil(QProcess &process, const QString &last)
+Placement placementOf(XClient &desktop, xcb_window_t window)
 {
-    QStringList lines;
-    while (process.canReadLine() || process.waitForReadyRead(20000)) {
-        while (process.canReadLine()) {
-            lines.append(QString::fromUtf8(process.readLine()).trimmed());
-            if (lines.back() == last)
-                return lines;
-        }
+    const std::vector<uint32_t> extents = desktop.cardinals(window, "_NET_FRAME_EXTENTS"); // left, right, top, bottom
+    if (extents.size() != 4)
+        return {};
+    const QRect outer = desktop.frameGeometry(window);
+    return {outer, outer.adjusted(int(extents[0]), int(extents[2]), -int(extents[1]), -int(extents[3]))};
+}
+
+// One of the showing process's windows, in device pixels.
+struct ShownWindow {
+    xcb_window_t id = XCB_WINDOW_NONE;
+    // Where the process put each control in the client area, by name.
+    QHash<QString, QRect> controls;
+    // Where the window lies on the screen, from the X server. The window
+    // manager's frame keeps its size at every density, so a client area lies
+    // a little higher at ratio 2 than twice its 96-dpi place, but the outer
+    // rectangle is twice the layout's.
+    Placement placement;
+};
+
+// What the test saw of one showing process, in device pixels.
+struct Showing {
+    QHash<QString, ShownWindow> windows; // by form name
+    bool horizontalBarShown = false;     // the trainer's scroll bars
+    bool verticalBarShown = false;
+    QImage screen;
+
+    QRect clientAreaOf(const QString &control) const { return windows.value(formOf(control)).placement.clientArea; }
+    // Where a control, named "form.control", lies on the screen.
+    QRect onScreen(const QString &control) const
+    {
+        return windows.value(formOf(control)).controls.value(control.section(u'.', 1)).translated(clientAreaOf(control).topLeft());
     }
-    return {};
+};
+
+// Reads the showing process's report, or returns an empty object if none
+// comes.
+QJsonObject readReport(QProcess &process)
+{
+    bool more = true;
+    while (!process.canReadLine() && more)
+        more = process.waitForReadyRead(20000);
+    return QJsonDocument::fromJson(process.readLine()).object();
+}
+
+Showing showingFromReport(const QJsonObject &report)
+{
+    Showing showing;
+    const QJsonObject windows = report.value(QStringLiteral("windows")).toObject();
+    for (auto window = windows.begin(); window != windows.end(); ++window) {
+        ShownWindow &shown = showing.windows[window.key()];
+        const QJsonObject fields = window.value().toObject();
+        shown.id = xcb_window_t(fields.value(QStringLiteral("id")).toInteger());
+        const QJsonObject controls = fields.value(QStringLiteral("controls")).toObject();
+        for (auto control = controls.begin(); control != controls.end(); ++control)
+            shown.controls.insert(control.key(), rectFromJson(control.value()));
+    }
+    showing.horizontalBarShown = report.value(QStringLiteral("horizontalBarShown")).toBool();
+    showing.verticalBarShown = report.value(QStringLiteral("verticalBarShown")).toBool();
+    return showing;
 }
 
 // Sets the X resources on the root window, as `xrdb` does; empty removes
@@ -289,6 +376,29 @@ QRect doubled(const QRect &rect)
     return {rect.topLeft() * 2, rect.size() * 2};
 }
 
+QString describe(const QRect &rect)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
+}
+
+// How far the trainer's client area scrolls, shrunk to 300 x 120: which
+// scroll bars it shows, and how far, in device pixels, the large display
+// moves between the bars' start and their end.
+struct TrainerScroll {
+    bool horizontalBarShown = false;
+    int horizontalDistance = 0;
+    bool verticalBarShown = false;
+    int verticalDistance = 0;
+};
+
+QDebug operator<<(QDebug debug, const TrainerScroll &scroll)
+{
+    QDebugStateSaver saver(debug);
+    debug.nospace() << "horizontal bar " << (scroll.horizontalBarShown ? "shown" : "hidden") << ", scrolled " << scroll.horizontalDistance
+                    << " px; vertical bar " << (scroll.verticalBarShown ? "shown" : "hidden") << ", scrolled " << scroll.verticalDistance << " px";
+    return debug;
+}
+
 } // namespace
 
 class HighDensityTest : public QObject {
@@ -306,142 +416,160 @@ private slots:
     void trainerScrollsByTwiceAsMuch();
 
 private:
-    void show(const QString &density, const QStringList &environment, const QByteArray &resources);
-    void addDensityRows();
+    void addDenseRows();
+    // Shows the windows at `density` arranged as asked, in a process of its
+    // own, and notes what the screen shows. A showing is the same for every
+    // test that asks, so each density and arrangement is shown once.
+    void show(const Density &density, const Arrangement &arrangement, const Showing *&seen);
+    // The windows' outer rectangles and the rectangles of the controls with
+    // a drawn edge, in their windows' client areas, each with its window in
+    // front, by name.
+    void measureSizes(const Density &density, QHash<QString, QRect> &sizes);
+    // The rectangle of a control with a drawn edge, as found on the screen.
+    void measureDrawnEdges(const Showing &showing, const QString &control, QRect &found);
+    void measureTrainerScroll(const Density &density, TrainerScroll &scroll);
 
     XClient m_desktop;
-    QHash<QString, Showing> m_showings;
+    std::map<QString, Showing> m_showings; // by density and arrangement
 };
 
 void HighDensityTest::initTestCase()
 {
     QVERIFY(m_desktop.isConnected());
-    show(QStringLiteral("96 dpi"), {}, {});
-    show(QStringLiteral("QT_SCALE_FACTOR=2"), {QStringLiteral("QT_SCALE_FACTOR=2")}, {});
-    show(QStringLiteral("Xft.dpi 192"), {}, "Xft.dpi:\t192\n");
 }
 
-// Starts the showing process at a density and records what it shows.
-void HighDensityTest::show(const QString &density, const QStringList &environment, const QByteArray &resources)
+void HighDensityTest::show(const Density &density, const Arrangement &arrangement, const Showing *&seen)
 {
-    setResources(m_desktop, resources);
+    const QStringList arguments = arrangement.arguments();
+    const QString key = density.name + u' ' + arguments.join(u' ');
+    if (const auto known = m_showings.find(key); known != m_showings.end()) {
+        seen = &known->second;
+        return;
+    }
+
+    setResources(m_desktop, density.resources);
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
-    variables.insert(QString::fromLatin1(showingVariable), QStringLiteral("1"));
-    for (const QString &variable : environment)
-        variables.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
-    process.setProcessEnvironment(variables);
-    process.start(QCoreApplication::applicationFilePath(), {});
-    const QStringList report = readUntil(process, QStringLiteral("shown"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(showingVariable), QStringLiteral("1"));
+    if (!density.scaleFactor.isEmpty())
+        environment.insert(QStringLiteral("QT_SCALE_FACTOR"), density.scaleFactor);
+    process.setProcessEnvironment(environment);
+    process.start(QCoreApplication::applicationFilePath(), arguments);
+    const QJsonObject report = readReport(process);
     setResources(m_desktop, {});
-    QVERIFY2(!report.isEmpty(), qPrintable(density + QStringLiteral(": the windows did not show")));
+    QVERIFY2(!report.isEmpty(), qPrintable(key + QStringLiteral(": the windows did not show")));
 
     // Windows are placed by the window manager, so their places are taken
     // from the X server; controls lie at the reported offsets in them.
-    Showing &showing = m_showings[density];
-    xcb_window_t trainer = XCB_WINDOW_NONE;
-    for (const QString &line : report) {
-        const QStringList fields = line.split(u' ');
-        if (fields.front() == QStringLiteral("window")) {
-            const auto window = xcb_window_t(fields.at(2).toULongLong());
-            const QRect frame = m_desktop.frameGeometry(window);
-            const std::vector<uint32_t> extents = m_desktop.cardinals(window, "_NET_FRAME_EXTENTS"); // left, right, top, bottom
-            QCOMPARE(extents.size(), size_t(4));
-            showing.rects.insert(fields.at(1), frame);
-            showing.clientAreas.insert(fields.at(1), frame.adjusted(int(extents[0]), int(extents[2]), -int(extents[1]), -int(extents[3])));
-            if (fields.at(1) == QStringLiteral("trainer"))
-                trainer = window;
-        } else if (fields.front() == QStringLiteral("control")) {
-            const QRect rect(fields.at(2).toInt(), fields.at(3).toInt(), fields.at(4).toInt(), fields.at(5).toInt());
-            showing.rects.insert(fields.at(1), rect);
-        }
+    Showing showing = showingFromReport(report);
+    QCOMPARE(showing.windows.size(), qsizetype(formNames.size()));
+    for (ShownWindow &window : showing.windows) {
+        window.placement = placementOf(m_desktop, window.id);
+        QVERIFY2(!window.placement.clientArea.isEmpty(), qPrintable(density.name + QStringLiteral(": the window manager did not say how wide its frame is")));
     }
-    // The trainer comes to the front last: it is shrunk and scrolled below.
-    for (const char *form : {"help", "about", "trainer"}) {
-        process.write(QStringLiteral("front %1\n").arg(QString::fromLatin1(form)).toUtf8());
-        QVERIFY2(!readUntil(process, QStringLiteral("in front")).isEmpty(), qPrintable(density + QStringLiteral(": cannot bring %1 to the front").arg(QString::fromLatin1(form))));
-        showing.screens.insert(QString::fromLatin1(form), m_desktop.grab(m_desktop.frameGeometry(m_desktop.root())));
-    }
+    showing.screen = m_desktop.grab(m_desktop.frameGeometry(m_desktop.root()));
 
-    // The controls with a drawn edge, found on the screen near where the
-    // showing process says it put them. The window's face is the colour of
-    // its client area's top-left corner, which no control covers.
-    for (const char *name : edgedControls) {
-        const QString control = QString::fromLatin1(name);
-        const QRect clientArea = showing.clientAreaOf(control);
-        const QImage screen = showing.screenOf(control);
-        const QRect near = showing.onScreen(control);
-        const QRect found = drawnEdges(screen, screen.pixel(clientArea.topLeft()), near, 6, clientArea);
-        QVERIFY2(!found.isEmpty(), qPrintable(QStringLiteral("%1: no drawn edge of %2 on the screen near %3,%4").arg(density, control).arg(near.x()).arg(near.y())));
-        showing.measured.insert(control, found.translated(-clientArea.topLeft()));
-    }
-
-    // How far the trainer's client area scrolls, shrunk to 300 x 120: the
-    // large display's green box shows its top-left corner while the bars
-    // are at their start and its bottom-right corner once they are at their
-    // end; the box's own size is known from the window at full size.
-    process.write("shrink\n");
-    const QStringList scroll = readUntil(process, QStringLiteral("shrunk"));
-    QVERIFY2(!scroll.isEmpty(), qPrintable(density + QStringLiteral(": no scroll bars reported")));
-    const std::vector<uint32_t> extents = m_desktop.cardinals(trainer, "_NET_FRAME_EXTENTS"); // left, right, top, bottom
-    QCOMPARE(extents.size(), size_t(4));
-    const QRect trainerClient = m_desktop.frameGeometry(trainer).adjusted(int(extents[0]), int(extents[2]), -int(extents[1]), -int(extents[3]));
-    const QRect atStart = greenBox(m_desktop.grab(m_desktop.frameGeometry(m_desktop.root())), trainerClient);
-    process.write("end\n");
-    QVERIFY2(!readUntil(process, QStringLiteral("at end")).isEmpty(), qPrintable(density + QStringLiteral(": the bars did not move to their end")));
-    const QRect atEnd = greenBox(m_desktop.grab(m_desktop.frameGeometry(m_desktop.root())), trainerClient);
-    const QRect display = showing.measured.value(QStringLiteral("trainer.largeDisplay"));
-    QVERIFY2(!atStart.isEmpty() && !atEnd.isEmpty(), qPrintable(density + QStringLiteral(": the large display is not on the screen of the shrunk window")));
-    const QStringList shown = scroll.front().split(u' ');
-    showing.scroll = {shown.value(1).toInt(), atStart.left() + display.width() - 1 - atEnd.right(), shown.value(2).toInt(),
-                      atStart.top() + display.height() - 1 - atEnd.bottom()};
-
-    m_desktop.closeWindow(trainer);
+    m_desktop.closeWindow(showing.windows.value(QStringLiteral("trainer")).id);
     QVERIFY(process.waitForFinished(10000));
     QCOMPARE(process.exitCode(), 0);
+    seen = &m_showings.emplace(key, showing).first->second;
 }
 
-void HighDensityTest::addDensityRows()
+void HighDensityTest::measureDrawnEdges(const Showing &showing, const QString &control, QRect &found)
+{
+    // The window's face is the colour of its client area's top-left corner,
+    // which no control covers.
+    const QRect clientArea = showing.clientAreaOf(control);
+    const QRect near = showing.onScreen(control);
+    found = drawnEdges(showing.screen, showing.screen.pixel(clientArea.topLeft()), near, 6, clientArea);
+    QVERIFY2(!found.isEmpty(), qPrintable(QStringLiteral("no drawn edge of %1 on the screen near %2,%3").arg(control).arg(near.x()).arg(near.y())));
+    found.translate(-clientArea.topLeft());
+}
+
+void HighDensityTest::measureSizes(const Density &density, QHash<QString, QRect> &sizes)
+{
+    for (const char *form : formNames) {
+        const Showing *showing = nullptr;
+        show(density, {QString::fromLatin1(form)}, showing);
+        if (QTest::currentTestFailed())
+            return;
+        sizes.insert(QString::fromLatin1(form), showing->windows.value(QString::fromLatin1(form)).placement.outer);
+        for (const char *name : edgedControls) {
+            const QString control = QString::fromLatin1(name);
+            if (formOf(control) != QString::fromLatin1(form))
+                continue;
+            QRect found;
+            measureDrawnEdges(*showing, control, found);
+            if (QTest::currentTestFailed())
+                return;
+            sizes.insert(control, found);
+        }
+    }
+}
+
+void HighDensityTest::measureTrainerScroll(const Density &density, TrainerScroll &scroll)
+{
+    // The large display's green box shows its top-left corner while the bars
+    // are at their start and its bottom-right corner once they are at their
+    // end; the box's own size is measured on the window at full size.
+    const Showing *fullSize = nullptr;
+    const Showing *atStart = nullptr;
+    const Showing *atEnd = nullptr;
+    show(density, {QStringLiteral("trainer")}, fullSize);
+    if (QTest::currentTestFailed())
+        return;
+    show(density, {QStringLiteral("trainer"), Arrangement::Trainer::ShrunkScrolledToStart}, atStart);
+    if (QTest::currentTestFailed())
+        return;
+    show(density, {QStringLiteral("trainer"), Arrangement::Trainer::ShrunkScrolledToEnd}, atEnd);
+    if (QTest::currentTestFailed())
+        return;
+    QRect display;
+    measureDrawnEdges(*fullSize, QStringLiteral("trainer.largeDisplay"), display);
+    if (QTest::currentTestFailed())
+        return;
+    const auto greenInClientArea = [](const Showing &showing) {
+        const QRect clientArea = showing.windows.value(QStringLiteral("trainer")).placement.clientArea;
+        return greenBox(showing.screen, clientArea).translated(-clientArea.topLeft());
+    };
+    const QRect greenAtStart = greenInClientArea(*atStart);
+    const QRect greenAtEnd = greenInClientArea(*atEnd);
+    QVERIFY2(!greenAtStart.isEmpty() && !greenAtEnd.isEmpty(), qPrintable(density.name + QStringLiteral(": the large display is not on the screen of the shrunk window")));
+    scroll = {atStart->horizontalBarShown, greenAtStart.left() + display.width() - 1 - greenAtEnd.right(), atStart->verticalBarShown,
+              greenAtStart.top() + display.height() - 1 - greenAtEnd.bottom()};
+}
+
+void HighDensityTest::addDenseRows()
 {
     QTest::addColumn<QString>("density");
-    QTest::newRow("QT_SCALE_FACTOR=2") << QStringLiteral("QT_SCALE_FACTOR=2");
-    QTest::newRow("Xft.dpi 192") << QStringLiteral("Xft.dpi 192");
+    for (const Density &density : denseDensities)
+        QTest::newRow(qPrintable(density.name)) << density.name;
 }
 
 void HighDensityTest::windowsAndControlsAreTwiceTheirSize_data()
 {
-    addDensityRows();
+    addDenseRows();
 }
 
 void HighDensityTest::windowsAndControlsAreTwiceTheirSize()
 {
     QFETCH(QString, density);
-    // The windows' outer rectangles and the controls' measured ones.
-    const auto compared = [](const Showing &showing) {
-        QHash<QString, QRect> rects = showing.measured;
-        for (const char *form : formNames)
-            rects.insert(QString::fromLatin1(form), showing.rects.value(QString::fromLatin1(form)));
-        return rects;
-    };
-    const QHash<QString, QRect> plain = compared(m_showings.value(QStringLiteral("96 dpi")));
-    const QHash<QString, QRect> dense = compared(m_showings.value(density));
+    QHash<QString, QRect> plain;
+    QHash<QString, QRect> dense;
+    measureSizes(plainDensity, plain);
+    if (QTest::currentTestFailed())
+        return;
+    measureSizes(denseDensityNamed(density), dense);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(plain.size(), qsizetype(formNames.size() + edgedControls.size()));
     QCOMPARE(dense.size(), plain.size());
     int largest = 0;
     for (auto it = plain.cbegin(); it != plain.cend(); ++it) {
         const QRect expected = doubled(it.value());
         const QRect actual = dense.value(it.key());
-        QVERIFY2(within(actual, expected, 2), qPrintable(QStringLiteral("%1 covers %2,%3 %4x%5, not twice %6,%7 %8x%9")
-                                                              .arg(it.key())
-                                                              .arg(actual.x())
-                                                              .arg(actual.y())
-                                                              .arg(actual.width())
-                                                              .arg(actual.height())
-                                                              .arg(it.value().x())
-                                                              .arg(it.value().y())
-                                                              .arg(it.value().width())
-                                                              .arg(it.value().height())));
+        QVERIFY2(within(actual, expected, 2), qPrintable(QStringLiteral("%1 covers %2, not twice %3").arg(it.key(), describe(actual), describe(it.value()))));
         for (const int difference : {actual.left() - expected.left(), actual.top() - expected.top(), actual.width() - expected.width(),
                                      actual.height() - expected.height()})
             largest = std::max(largest, std::abs(difference));
@@ -455,11 +583,11 @@ void HighDensityTest::textIsTwiceAsLarge_data()
     QTest::addColumn<QString>("density");
     QTest::addColumn<QString>("label");
 
-    for (const char *density : {"QT_SCALE_FACTOR=2", "Xft.dpi 192"}) {
+    for (const Density &density : denseDensities) {
         // The window font, the large display's font and the about window's
         // heading and link fonts.
         for (const char *label : {"trainer.phraseCaption", "trainer.phraseLimitNote", "trainer.largeDisplay", "about.authorHeading", "about.mailLink"})
-            QTest::addRow("%s %s", density, label) << QString::fromLatin1(density) << QString::fromLatin1(label);
+            QTest::addRow("%s %s", qPrintable(density.name), label) << density.name << QString::fromLatin1(label);
     }
 }
 
@@ -467,10 +595,16 @@ void HighDensityTest::textIsTwiceAsLarge()
 {
     QFETCH(QString, density);
     QFETCH(QString, label);
-    const Showing &plain = m_showings.value(QStringLiteral("96 dpi"));
-    const Showing &dense = m_showings.value(density);
-    const QRect plainInk = inkBox(plain.screenOf(label), plain.onScreen(label));
-    const QRect denseInk = inkBox(dense.screenOf(label), dense.onScreen(label));
+    const Showing *plain = nullptr;
+    const Showing *dense = nullptr;
+    show(plainDensity, {formOf(label)}, plain);
+    if (QTest::currentTestFailed())
+        return;
+    show(denseDensityNamed(density), {formOf(label)}, dense);
+    if (QTest::currentTestFailed())
+        return;
+    const QRect plainInk = inkBox(plain->screen, plain->onScreen(label));
+    const QRect denseInk = inkBox(dense->screen, dense->onScreen(label));
     QVERIFY(!plainInk.isEmpty());
     qInfo() << label << "text at 96 dpi" << plainInk << "at ratio 2" << denseInk;
     QVERIFY2(within(denseInk, doubled(plainInk), 2), qPrintable(QStringLiteral("%1 x %2 is not twice %3 x %4")
@@ -485,9 +619,9 @@ void HighDensityTest::drawnAtTheDeviceResolution_data()
     QTest::addColumn<QString>("density");
     QTest::addColumn<QString>("control");
 
-    for (const char *density : {"QT_SCALE_FACTOR=2", "Xft.dpi 192"}) {
+    for (const Density &density : denseDensities) {
         for (const char *control : {"trainer.phraseCaption", "trainer.largeDisplay", "about.authorHeading", "about.portrait"})
-            QTest::addRow("%s %s", density, control) << QString::fromLatin1(density) << QString::fromLatin1(control);
+            QTest::addRow("%s %s", qPrintable(density.name), control) << density.name << QString::fromLatin1(control);
     }
 }
 
@@ -495,34 +629,41 @@ void HighDensityTest::drawnAtTheDeviceResolution()
 {
     QFETCH(QString, density);
     QFETCH(QString, control);
-    const Showing &dense = m_showings.value(density);
-    const double share = changesInsideBlocks(dense.screenOf(control), dense.onScreen(control));
+    const Showing *dense = nullptr;
+    show(denseDensityNamed(density), {formOf(control)}, dense);
+    if (QTest::currentTestFailed())
+        return;
+    const double share = changesInsideBlocks(dense->screen, dense->onScreen(control));
     qInfo() << control << "share of colour changes inside 2 x 2 blocks:" << share;
     QVERIFY2(share > 0.3, qPrintable(QStringLiteral("%1 looks enlarged from 96 dpi: only %2 of its colour changes lie inside 2 x 2 blocks").arg(control).arg(share)));
 }
 
 void HighDensityTest::trainerScrollsByTwiceAsMuch_data()
 {
-    addDensityRows();
+    addDenseRows();
 }
 
 void HighDensityTest::trainerScrollsByTwiceAsMuch()
 {
     QFETCH(QString, density);
-    const QList<int> plain = m_showings.value(QStringLiteral("96 dpi")).scroll;
-    const QList<int> dense = m_showings.value(density).scroll;
-    QCOMPARE(plain.size(), 4);
-    QCOMPARE(dense.size(), 4);
-    qInfo() << "scroll bars (horizontal shown, distance scrolled, vertical shown, distance scrolled) at 96 dpi" << plain << "at ratio 2" << dense;
+    TrainerScroll plain;
+    TrainerScroll dense;
+    measureTrainerScroll(plainDensity, plain);
+    if (QTest::currentTestFailed())
+        return;
+    measureTrainerScroll(denseDensityNamed(density), dense);
+    if (QTest::currentTestFailed())
+        return;
+    qInfo() << "scroll at 96 dpi:" << plain << "at ratio 2:" << dense;
     // The large display reaches past both edges of the shrunk window, which
     // scrolls both ways.
-    QCOMPARE(plain[0], 1);
-    QCOMPARE(plain[2], 1);
-    QVERIFY(plain[1] > 0 && plain[3] > 0);
-    QCOMPARE(dense[0], plain[0]);
-    QCOMPARE(dense[2], plain[2]);
-    QVERIFY(std::abs(dense[1] - 2 * plain[1]) <= 2);
-    QVERIFY(std::abs(dense[3] - 2 * plain[3]) <= 2);
+    QVERIFY(plain.horizontalBarShown);
+    QVERIFY(plain.verticalBarShown);
+    QVERIFY(plain.horizontalDistance > 0 && plain.verticalDistance > 0);
+    QCOMPARE(dense.horizontalBarShown, plain.horizontalBarShown);
+    QCOMPARE(dense.verticalBarShown, plain.verticalBarShown);
+    QVERIFY(std::abs(dense.horizontalDistance - 2 * plain.horizontalDistance) <= 2);
+    QVERIFY(std::abs(dense.verticalDistance - 2 * plain.verticalDistance) <= 2);
 }
 
 int main(int argc, char *argv[])

@@ -25,9 +25,10 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
-#include <future>
+#include <functional>
+#include <limits>
+#include <semaphore>
 #include <thread>
-#include <tuple>
 
 using namespace testsupport;
 using namespace std::chrono_literals;
@@ -57,27 +58,85 @@ QRect screenRect(const QWidget *widget)
     return {widget->mapToGlobal(QPoint(0, 0)), widget->size()};
 }
 
-// Runs `action` on a thread of its own, with an X connection of its own, a
-// little after the first small phase has been painted, while the window
-// thread waits. The action returns what it saw, or a default value if no
-// small phase came.
-template <class Result>
-std::future<Result> duringFirstSmallPhase(const TrainerWindow *trainer, WidgetLog &log, std::function<Result(XClient &)> action)
+// Acts from outside the program during the first small phase of the cycle.
+// The window thread is blocked for the whole of that phase, so the action
+// runs on a thread of its own, with an X connection of its own, as a user or
+// another program would act: the thread waits for the log to see the small
+// display painted, then acts 60 ms later, well inside the phase.
+class DuringFirstSmallPhase {
+public:
+    DuringFirstSmallPhase(WidgetLog &log, const QWidget *smallDisplay, std::function<void(XClient &)> action)
+        : m_log(log)
+    {
+        m_log.onEntry = [this, smallDisplay, painted = false](const WidgetLog::Entry &entry) mutable {
+            if (!painted && entry.widget == smallDisplay && entry.type == QEvent::Paint) {
+                painted = true;
+                m_smallPainted.release();
+            }
+        };
+        m_thread = std::thread([this, action = std::move(action)] {
+            XClient client;
+            if (!client.isConnected() || !m_smallPainted.try_acquire_for(5s))
+                return;
+            std::this_thread::sleep_for(60ms);
+            action(client);
+            m_acted = true;
+        });
+    }
+
+    ~DuringFirstSmallPhase()
+    {
+        m_log.onEntry = nullptr;
+        waitUntilDone();
+    }
+
+    // Waits for the thread to end, and says whether it acted: it did not if
+    // it could not connect or no small phase came within 5 s.
+    bool waitUntilDone()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_acted;
+    }
+
+private:
+    WidgetLog &m_log;
+    std::binary_semaphore m_smallPainted{0};
+    bool m_acted = false; // read only once the thread has ended
+    std::thread m_thread;
+};
+
+// When something was due: no earlier than `earliest` and no later than
+// `latest`, which are one moment where the test knows it exactly.
+struct Due {
+    Clock::time_point earliest;
+    Clock::time_point latest;
+
+    static Due at(Clock::time_point moment) { return {moment, moment}; }
+};
+
+struct Arrival {
+    Due due;
+    Clock::time_point came;
+};
+
+// Checks a run of arrivals against the bounds above: none came earlier than
+// it can have been due beyond clock rounding, the least late came within
+// `Late` of the latest moment it can have been due, and every one within
+// `LateOnce`.
+void verifyOnTime(const char *what, int tempo, const std::vector<Arrival> &arrivals)
 {
-    auto smallPainted = std::make_shared<std::promise<void>>();
-    log.onEntry = [smallPainted, small = trainer->smallDisplay, done = false](const WidgetLog::Entry &entry) mutable {
-        if (!done && entry.widget == small && entry.type == QEvent::Paint) {
-            done = true;
-            smallPainted->set_value();
-        }
-    };
-    return std::async(std::launch::async, [begun = smallPainted->get_future(), action = std::move(action)]() mutable {
-        XClient client;
-        if (!client.isConnected() || begun.wait_for(5s) != std::future_status::ready)
-            return Result{};
-        std::this_thread::sleep_for(60ms);
-        return action(client);
-    });
+    QVERIFY(!arrivals.empty());
+    double earliest = std::numeric_limits<double>::infinity();
+    std::vector<double> late;
+    for (const Arrival &arrival : arrivals) {
+        earliest = std::min(earliest, millisecondsBetween(arrival.due.earliest, arrival.came));
+        late.push_back(millisecondsBetween(arrival.due.latest, arrival.came));
+    }
+    const auto [best, worst] = std::minmax_element(late.begin(), late.end());
+    qInfo("tempo %d: %s late by %.2f ms at best, %.2f ms at worst", tempo, what, *best, *worst);
+    QVERIFY2(earliest >= -Early, qPrintable(QStringLiteral("a %1 came %2 ms early").arg(what).arg(-earliest)));
+    QVERIFY2(*best <= Late && *worst <= LateOnce, qPrintable(QStringLiteral("%1 late by %2 ms at best, %3 ms at worst").arg(what).arg(*best).arg(*worst)));
 }
 
 } // namespace
@@ -120,10 +179,16 @@ private:
         return {before, Clock::now()};
     }
     std::vector<Clock::time_point> smallPaints() const { return m_log->times(m_windows.trainer->smallDisplay, QEvent::Paint); }
-    // For each small phase painted, when the wait ended: the large display
-    // was shown next. (Its repaint, which follows at once, is timed by the
-    // benchmark, where a loaded machine does not make a test fail.)
-    std::vector<Clock::time_point> phaseEnds() const;
+    // A small phase that has ended, as the log saw it: the wait began when
+    // the small display was painted and ended when the large display was
+    // shown next. (The large display's repaint, which follows at once, is
+    // timed by the benchmark, where a loaded machine does not make a test
+    // fail.)
+    struct SmallPhase {
+        Clock::time_point painted;
+        Clock::time_point ended;
+    };
+    std::vector<SmallPhase> endedSmallPhases() const;
     // Starts the cycle with `phrase` and `tempo` and stops its timer, so
     // that the test runs the ticks itself.
     void startWithoutTimer(const QString &phrase, int tempo);
@@ -149,16 +214,16 @@ void TrainerCycleTest::cleanup()
     m_log.reset();
 }
 
-std::vector<Clock::time_point> TrainerCycleTest::phaseEnds() const
+std::vector<TrainerCycleTest::SmallPhase> TrainerCycleTest::endedSmallPhases() const
 {
-    std::vector<Clock::time_point> ends;
-    const std::vector<Clock::time_point> large = m_log->times(m_windows.trainer->largeDisplay, QEvent::Show);
-    for (const Clock::time_point start : smallPaints()) {
-        const auto end = std::upper_bound(large.begin(), large.end(), start);
-        if (end != large.end())
-            ends.push_back(*end);
+    std::vector<SmallPhase> phases;
+    const std::vector<Clock::time_point> largeShown = m_log->times(m_windows.trainer->largeDisplay, QEvent::Show);
+    for (const Clock::time_point painted : smallPaints()) {
+        const auto end = std::upper_bound(largeShown.begin(), largeShown.end(), painted);
+        if (end != largeShown.end())
+            phases.push_back({painted, *end});
     }
-    return ends;
+    return phases;
 }
 
 void TrainerCycleTest::startWithoutTimer(const QString &phrase, int tempo)
@@ -221,7 +286,7 @@ void TrainerCycleTest::phasesKeepTime()
 
     retype(m_windows.trainer->tempoField, QString::number(tempo));
     const Pressed started = pressTimed();
-    QVERIFY(runEventLoopUntil([&] { return int(phaseEnds().size()) >= ticks; }, tempo * (ticks + 2) + 2000));
+    QVERIFY(runEventLoopUntil([&] { return int(endedSmallPhases().size()) >= ticks; }, tempo * (ticks + 2) + 2000));
     press();
     QVERIFY(isIdle(m_windows.trainer));
 
@@ -230,28 +295,22 @@ void TrainerCycleTest::phasesKeepTime()
     QCOMPARE(first.widget, m_windows.trainer->smallDisplay);
     QCOMPARE(first.type, QEvent::Show);
 
-    const std::vector<Clock::time_point> starts = smallPaints();
-    const std::vector<Clock::time_point> ends = phaseEnds();
-    const double smallPhase = tempo / 2; // T div 2: 101 gives 50.
-    // Each tick's lateness measured from the earliest moment it can be due
-    // and from the latest; a small phase is timed by one clock throughout.
-    std::vector<double> ticksLateFromEarliest;
-    std::vector<double> ticksLateFromLatest;
-    std::vector<double> phasesLate;
+    const std::vector<SmallPhase> phases = endedSmallPhases();
+    const std::chrono::milliseconds period(tempo);
+    const std::chrono::milliseconds smallPhase(tempo / 2); // T div 2: 101 gives 50.
+    std::vector<Arrival> tickArrivals;
+    std::vector<Arrival> phaseEndArrivals;
     for (int k = 0; k < ticks; ++k) {
-        // Ticks fall at whole periods after the start, without drift.
-        ticksLateFromEarliest.push_back(millisecondsBetween(started.before, starts[k]) - (k + 1) * tempo);
-        ticksLateFromLatest.push_back(millisecondsBetween(started.after, starts[k]) - (k + 1) * tempo);
-        phasesLate.push_back(millisecondsBetween(starts[k], ends[k]) - smallPhase);
+        // Ticks fall at whole periods after the timer started, without
+        // drift; it started while the button was being pressed.
+        tickArrivals.push_back({{started.before + (k + 1) * period, started.after + (k + 1) * period}, phases[k].painted});
+        // A small phase is timed by one clock throughout.
+        phaseEndArrivals.push_back({Due::at(phases[k].painted + smallPhase), phases[k].ended});
     }
-    for (const auto &[what, fromEarliest, fromLatest] :
-         {std::tuple{"tick", ticksLateFromEarliest, ticksLateFromLatest}, std::tuple{"small phase", phasesLate, phasesLate}}) {
-        const double earliest = *std::min_element(fromEarliest.begin(), fromEarliest.end());
-        const auto [best, worst] = std::minmax_element(fromLatest.begin(), fromLatest.end());
-        qInfo("tempo %d: %s late by %.2f ms at best, %.2f ms at worst", tempo, what, *best, *worst);
-        QVERIFY2(earliest >= -Early, qPrintable(QStringLiteral("a %1 came %2 ms early").arg(what).arg(-earliest)));
-        QVERIFY2(*best <= Late && *worst <= LateOnce, qPrintable(QStringLiteral("%1 late by %2 ms at best, %3 ms at worst").arg(what).arg(*best).arg(*worst)));
-    }
+    verifyOnTime("tick", tempo, tickArrivals);
+    if (QTest::currentTestFailed())
+        return;
+    verifyOnTime("small phase", tempo, phaseEndArrivals);
 }
 
 void TrainerCycleTest::stopAtAnyPoint_data()
@@ -270,7 +329,7 @@ void TrainerCycleTest::stopAtAnyPoint()
     retype(m_windows.trainer->tempoField, QString::number(tempo));
     press();
     if (afterFirstTick) {
-        QTRY_VERIFY_WITH_TIMEOUT(!phaseEnds().empty(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!endedSmallPhases().empty(), 3000);
         QTest::qWait(tempo / 4);
         QVERIFY(m_windows.trainer->largeDisplay->isVisible());
     } else {
@@ -295,26 +354,24 @@ void TrainerCycleTest::smallPhaseIsOnScreenDuringTheWait()
     const QRect large = screenRect(m_windows.trainer->largeDisplay);
     const QRect area = small | large;
 
-    struct Capture {
-        QImage image;
-        Clock::time_point when;
-    };
-    std::future<Capture> capture = duringFirstSmallPhase<Capture>(m_windows.trainer, *m_log, [area](XClient &client) {
-        QImage image = client.grab(area);
-        return Capture{image, Clock::now()};
+    QImage seen;
+    Clock::time_point seenAt;
+    DuringFirstSmallPhase look(*m_log, m_windows.trainer->smallDisplay, [&](XClient &client) {
+        seen = client.grab(area);
+        seenAt = Clock::now();
     });
-    QTRY_VERIFY_WITH_TIMEOUT(!phaseEnds().empty(), 3000);
-    const Capture seen = capture.get();
+    QTRY_VERIFY_WITH_TIMEOUT(!endedSmallPhases().empty(), 3000);
+    look.waitUntilDone();
     press();
 
-    QVERIFY2(!seen.image.isNull(), "the other X client could not capture the screen");
+    QVERIFY2(!seen.isNull(), "the other X client could not capture the screen");
     // The picture was taken while the window thread waited.
-    QVERIFY(seen.when < phaseEnds().front());
+    QVERIFY(seenAt < endedSmallPhases().front().ended);
     const QRect smallInImage = small.translated(-area.topLeft());
-    const int smallGreen = countPixels(seen.image, smallInImage, isDisplayGreen);
+    const int smallGreen = countPixels(seen, smallInImage, isDisplayGreen);
     QVERIFY2(smallGreen > small.width() * small.height() / 2, qPrintable(QStringLiteral("%1 green pixels of the small display on the screen").arg(smallGreen)));
-    QVERIFY(countPixels(seen.image, smallInImage, isDisplayRed) > 0);
-    const int greenOutsideSmall = countPixels(seen.image, seen.image.rect(), isDisplayGreen) - smallGreen;
+    QVERIFY(countPixels(seen, smallInImage, isDisplayRed) > 0);
+    const int greenOutsideSmall = countPixels(seen, seen.rect(), isDisplayGreen) - smallGreen;
     QCOMPARE(greenOutsideSmall, 0);
 }
 
@@ -325,19 +382,19 @@ void TrainerCycleTest::finishDuringTheWaitTakesEffectAfterTheTick()
     QCOMPARE(QApplication::focusWidget(), m_windows.trainer->startStopButton);
     const auto window = xcb_window_t(m_windows.trainer->winId());
 
-    std::future<Clock::time_point> finish = duringFirstSmallPhase<Clock::time_point>(m_windows.trainer, *m_log, [window](XClient &client) {
+    Clock::time_point pressed;
+    DuringFirstSmallPhase finish(*m_log, m_windows.trainer->smallDisplay, [&](XClient &client) {
         constexpr uint32_t SpaceKeysym = 0x20;
         client.pressKey(window, SpaceKeysym);
-        return Clock::now();
+        pressed = Clock::now();
     });
     QTRY_VERIFY_WITH_TIMEOUT(isIdle(m_windows.trainer), 3000);
-    const Clock::time_point pressed = finish.get();
 
     // The key reached the server during the small phase, but the stop came
     // only after the tick had shown the large display.
-    QVERIFY(pressed != Clock::time_point{});
-    QCOMPARE(phaseEnds().size(), size_t(1));
-    QVERIFY(pressed < phaseEnds().front());
+    QVERIFY2(finish.waitUntilDone(), "no key was pressed during a small phase");
+    QCOMPARE(endedSmallPhases().size(), size_t(1));
+    QVERIFY(pressed < endedSmallPhases().front().ended);
     std::vector<std::pair<QObject *, QEvent::Type>> afterSmallPaint;
     const auto &entries = m_log->entries();
     for (auto entry = std::find_if(entries.begin(), entries.end(), [](const WidgetLog::Entry &e) { return e.type == QEvent::Paint; }); entry != entries.end(); ++entry) {
@@ -409,9 +466,10 @@ void TrainerCycleTest::tickLeavesThePictureOfAWholeRepaint()
     QVERIFY(client.isConnected());
 
     // What the screen shows in each phase of a tick, as the tick paints it.
-    std::future<QImage> smallPhase = duringFirstSmallPhase<QImage>(trainer, *m_log, [window](XClient &other) { return other.grab(window); });
+    QImage smallByTick;
+    DuringFirstSmallPhase look(*m_log, trainer->smallDisplay, [&](XClient &other) { smallByTick = other.grab(window); });
     emit trainer->cycleTimer->fired();
-    const QImage smallByTick = smallPhase.get();
+    look.waitUntilDone();
     const QImage largeByTick = client.grab(window);
     QVERIFY2(!smallByTick.isNull() && !largeByTick.isNull(), "the other X client could not capture the screen");
 
@@ -434,7 +492,7 @@ void TrainerCycleTest::restartUsesTheCurrentFields()
     retype(m_windows.trainer->phraseField, QStringLiteral("Раз"));
     retype(m_windows.trainer->tempoField, QStringLiteral("700"));
     press();
-    QTRY_VERIFY_WITH_TIMEOUT(!phaseEnds().empty(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!endedSmallPhases().empty(), 3000);
     press();
 
     retype(m_windows.trainer->phraseField, QStringLiteral("Два"));
@@ -470,7 +528,7 @@ void TrainerCycleTest::wideLargeDisplayScrollsOnlyWhileShown()
         if (entry.type == QEvent::Paint)
             (entry.widget == m_windows.trainer->smallDisplay ? barWithSmall : barWithLarge).push_back(bar->isVisible());
     };
-    QTRY_VERIFY_WITH_TIMEOUT(phaseEnds().size() >= 2, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(endedSmallPhases().size() >= 2, 3000);
     // The large display is neither wrapped nor shrunk.
     QVERIFY(m_windows.trainer->largeDisplay->width() > m_windows.trainer->findChild<QScrollArea *>()->viewport()->width());
     press();
