@@ -6,10 +6,12 @@
 // saver, set to a timeout of two seconds, read by an X client of the test's
 // own; and the session's screen saver service on the session bus, where the
 // desktop portal forwards the program's inhibition, or the program asks it
-// directly where no portal runs.
+// directly where no portal runs. On X11 the program loads no library of
+// Wayland's for any of it.
 
 #include "tests/support/eventloop.h"
 #include "tests/support/privatesessionbus.h"
+#include "tests/support/processfigures.h"
 #include "tests/support/program.h"
 #include "tests/support/screensaverwatch.h"
 #include "tests/support/xclient.h"
@@ -224,6 +226,13 @@ void IdleInhibitTest::saverAndSessionReturnWhenProgramIsKilled()
     desktop.pressKey(trainer, ' ');
     QVERIFY2(runEventLoopUntil([this] { return m_session->held() == 1; }, 10000), "the program's exercise reached no screen saver service");
     QVERIFY2(!runEventLoopUntil([this] { return m_saver.isBlanked(); }, severalTimeouts), "the screen saver came on while the program's cycle ran");
+
+    // The inhibition on X11 took the screen saver's library and nothing of
+    // Wayland's: neither its client library nor libffi, which that pulls in.
+    const QStringList libraries = mappedFileNames(pid_t(pid));
+    QVERIFY2(!libraries.filter(QStringLiteral("libxcb-screensaver.so")).isEmpty(), qPrintable(libraries.join(u' ')));
+    for (const QString &library : libraries)
+        QVERIFY2(!library.startsWith(QStringLiteral("libwayland-")) && !library.startsWith(QStringLiteral("libffi")), qPrintable(library));
 
     // A crash: the X server and the bus end what the program held.
     program.kill();

@@ -195,6 +195,9 @@ void PackageTest::controlDataNamesTheDependencies_data()
     QTest::newRow("libraries") << QStringLiteral("Depends")
                                << QStringList{QStringLiteral("libqt6widgets6 (>="), QStringLiteral("libqt6gui6 (>="), QStringLiteral("libjpeg62-turbo (>="),
                                               QStringLiteral("libxcb1"), QStringLiteral("libc6 (>=")};
+    // The program itself does not link the Wayland client library; the
+    // module it loads on Wayland does.
+    QTest::newRow("Wayland module's library") << QStringLiteral("Depends") << QStringList{QStringLiteral("libwayland-client0 (>=")};
     QTest::newRow("fonts") << QStringLiteral("Depends") << QStringList{QStringLiteral("fonts-liberation")};
     // The program uses Qt API that is not kept stable between releases, so
     // it needs the very Qt it was built with.
@@ -221,6 +224,7 @@ void PackageTest::packageHoldsTheInstalledFiles_data()
     QTest::addColumn<QString>("path");
 
     QTest::newRow("program") << QStringLiteral("usr/bin/mayatnitsa");
+    QTest::newRow("Wayland module") << QStringLiteral("usr/" WAYLAND_MODULE);
     QTest::newRow("desktop entry") << QStringLiteral("usr/share/applications/%1.desktop").arg(appId);
     QTest::newRow("metainfo") << QStringLiteral("usr/share/metainfo/%1.metainfo.xml").arg(appId);
     for (const int size : {32, 64, 128, 256})

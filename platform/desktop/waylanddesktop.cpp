@@ -3,18 +3,50 @@
 
 #include "platform/desktop/waylanddesktop.h"
 
-#include "idle-inhibit-unstable-v1-client-protocol.h"
+#include "platform/desktop/waylandconnection.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
 #include <qpa/qplatformnativeinterface.h>
 
-#include <wayland-client.h>
-
-#include <cstring>
+#include <dlfcn.h>
 
 namespace {
+
+// The requests on the compositor, in the module beside the program (see
+// waylandconnection.h). It is looked for at one place relative to the
+// program's own file, where the install rules put it and where the build
+// leaves it for the tests; without it, nothing is synchronised or inhibited.
+struct WaylandModule {
+    decltype(&waylandRoundTrip) roundTrip = nullptr;
+    decltype(&waylandInhibitIdle) inhibitIdle = nullptr;
+    decltype(&waylandAllowIdle) allowIdle = nullptr;
+};
+
+const WaylandModule &waylandModule()
+{
+    static const WaylandModule module = [] {
+        WaylandModule loaded;
+        const QByteArray path = QFile::encodeName(QCoreApplication::applicationDirPath() + QLatin1String("/" MAYATNITSA_WAYLAND_MODULE));
+        void *handle = dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            qWarning("Cannot load the Wayland module: %s", dlerror());
+            return loaded;
+        }
+        loaded.roundTrip = reinterpret_cast<decltype(loaded.roundTrip)>(dlsym(handle, "waylandRoundTrip"));
+        loaded.inhibitIdle = reinterpret_cast<decltype(loaded.inhibitIdle)>(dlsym(handle, "waylandInhibitIdle"));
+        loaded.allowIdle = reinterpret_cast<decltype(loaded.allowIdle)>(dlsym(handle, "waylandAllowIdle"));
+        if (!loaded.roundTrip || !loaded.inhibitIdle || !loaded.allowIdle) {
+            qWarning("The Wayland module %s lacks a function", path.constData());
+            return WaylandModule{};
+        }
+        return loaded;
+    }();
+    return module;
+}
 
 wl_display *displayConnection()
 {
@@ -38,39 +70,6 @@ wl_surface *windowSurface(QWidget *window)
     return static_cast<wl_surface *>(QGuiApplication::platformNativeInterface()->nativeResourceForWindow("surface", handle));
 }
 
-void bindIdleInhibitManager(void *data, wl_registry *registry, uint32_t name, const char *interface, uint32_t)
-{
-    if (std::strcmp(interface, zwp_idle_inhibit_manager_v1_interface.name) == 0)
-        *static_cast<zwp_idle_inhibit_manager_v1 **>(data) =
-            static_cast<zwp_idle_inhibit_manager_v1 *>(wl_registry_bind(registry, name, &zwp_idle_inhibit_manager_v1_interface, 1));
-}
-
-void ignoreRemovedGlobal(void *, wl_registry *, uint32_t)
-{
-}
-
-// The compositor's idle-inhibit manager, or null when it has none. The
-// registry is read on a queue of our own, so that its answer does not
-// reach Qt's handlers; the manager then moves to the default queue, which
-// outlives ours (it sends no events).
-zwp_idle_inhibit_manager_v1 *idleInhibitManager(wl_display *display)
-{
-    wl_event_queue *queue = wl_display_create_queue(display);
-    auto *displayOnQueue = static_cast<wl_display *>(wl_proxy_create_wrapper(display));
-    wl_proxy_set_queue(reinterpret_cast<wl_proxy *>(displayOnQueue), queue);
-    wl_registry *registry = wl_display_get_registry(displayOnQueue);
-    wl_proxy_wrapper_destroy(displayOnQueue);
-    zwp_idle_inhibit_manager_v1 *manager = nullptr;
-    static const wl_registry_listener listener = {bindIdleInhibitManager, ignoreRemovedGlobal};
-    wl_registry_add_listener(registry, &listener, &manager);
-    wl_display_roundtrip_queue(display, queue);
-    if (manager)
-        wl_proxy_set_queue(reinterpret_cast<wl_proxy *>(manager), nullptr);
-    wl_registry_destroy(registry);
-    wl_event_queue_destroy(queue);
-    return manager;
-}
-
 } // namespace
 
 WaylandDesktop::WaylandDesktop()
@@ -80,36 +79,22 @@ WaylandDesktop::WaylandDesktop()
 
 void WaylandDesktop::sync(QWidget *, const QRegion &)
 {
-    if (!m_display)
-        return;
-    // A queue of our own, so that the round trip dispatches only its own
-    // answer: events for Qt's windows wait for Qt's event loop as before.
-    wl_event_queue *queue = wl_display_create_queue(m_display);
-    wl_display_roundtrip_queue(m_display, queue);
-    wl_event_queue_destroy(queue);
+    if (m_display && waylandModule().roundTrip)
+        waylandModule().roundTrip(m_display);
 }
 
 void WaylandDesktop::inhibitIdle(QWidget *window)
 {
-    if (!m_display || m_idleInhibitor)
+    if (!m_display || m_idleInhibitor || !waylandModule().inhibitIdle)
         return;
-    wl_surface *surface = windowSurface(window);
-    if (!surface)
-        return;
-    zwp_idle_inhibit_manager_v1 *manager = idleInhibitManager(m_display);
-    if (!manager)
-        return;
-    // The inhibitor lives on without the manager that made it.
-    m_idleInhibitor = zwp_idle_inhibit_manager_v1_create_inhibitor(manager, surface);
-    zwp_idle_inhibit_manager_v1_destroy(manager);
-    wl_display_flush(m_display);
+    if (wl_surface *surface = windowSurface(window))
+        m_idleInhibitor = waylandModule().inhibitIdle(m_display, surface);
 }
 
 void WaylandDesktop::allowIdle()
 {
     if (!m_idleInhibitor)
         return;
-    zwp_idle_inhibitor_v1_destroy(m_idleInhibitor);
+    waylandModule().allowIdle(m_display, m_idleInhibitor);
     m_idleInhibitor = nullptr;
-    wl_display_flush(m_display);
 }

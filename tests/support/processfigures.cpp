@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <malloc.h>
 #include <unistd.h>
@@ -59,6 +60,25 @@ long openDescriptors()
     for ([[maybe_unused]] const auto &entry : std::filesystem::directory_iterator("/proc/self/fd"))
         ++count;
     return count - 1;
+}
+
+QStringList mappedFileNames(pid_t pid)
+{
+    QStringList names;
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    if (!maps.open(QIODevice::ReadOnly))
+        return names;
+    // "address perms offset dev inode path", the path absent for anonymous
+    // memory and in brackets for the kernel's own areas.
+    for (const QByteArray &line : maps.readAll().split('\n')) {
+        const qsizetype slash = line.indexOf('/');
+        if (slash < 0)
+            continue;
+        const QString name = QFileInfo(QString::fromUtf8(line.mid(slash))).fileName();
+        if (!names.contains(name))
+            names.append(name);
+    }
+    return names;
 }
 
 QStringList childProcessStates()

@@ -4,8 +4,9 @@
 #pragma once
 
 // What a process holds, read from the kernel's /proc and the C library: the
-// figures the benchmarks print and the soak watches for growth, and the
-// children a test must not leave behind.
+// figures the benchmarks print and the soak watches for growth, the
+// libraries a program has loaded, and the children a test must not leave
+// behind.
 
 #include <QStringList>
 
@@ -34,6 +35,10 @@ long heapInUseBytes();
 
 // This process's open file descriptors, not counting the one that lists them.
 long openDescriptors();
+
+// The file names (without folders) of the files a process has mapped, its
+// libraries among them, from /proc/PID/maps; each name once.
+QStringList mappedFileNames(pid_t pid);
 
 // The process ids and states (R, S, Z, ...) of this process's children. A
 // child left here, above all one in state Z, is a process nobody reaped.
