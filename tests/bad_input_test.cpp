@@ -12,6 +12,7 @@
 #include "tests/support/fonts.h"
 #include "tests/support/input.h"
 #include "tests/support/program.h"
+#include "tests/support/trainerfields.h"
 
 #include "platform/controls/button.h"
 #include "platform/controls/label.h"
@@ -26,8 +27,6 @@ using namespace testsupport;
 
 namespace {
 
-enum class Field { Tempo, Phrase };
-
 // The roads by which text reaches a field that does not have the focus.
 enum class UnfocusedRoad { Drop, AssistiveTechnology };
 
@@ -39,13 +38,6 @@ void setTextAsAssistiveTechnology(QLineEdit *field, const QString &text)
 }
 
 const QString initialPhrase = QStringLiteral("Ура спорту!");
-
-QLineEdit *fieldOf(const TrainerWindow *trainer, Field field)
-{
-    if (field == Field::Tempo)
-        return trainer->tempoField;
-    return trainer->phraseField;
-}
 
 // Puts the input into the field as a user would: click into it, select all,
 // then paste over the selection, or delete it and type, compose or drop the
@@ -77,7 +69,6 @@ void phraseRow(const char *name, Road road, const QString &input, const QString 
 
 } // namespace
 
-Q_DECLARE_METATYPE(Field)
 Q_DECLARE_METATYPE(UnfocusedRoad)
 
 class BadInputTest : public QObject {

@@ -12,11 +12,10 @@
 #include "tests/support/bellcounter.h"
 #include "tests/support/input.h"
 #include "tests/support/program.h"
+#include "tests/support/trainerfields.h"
 #include "tests/support/xclient.h"
 
 #include "platform/controls/button.h"
-#include "platform/controls/limitedlineedit.h"
-#include "platform/controls/spinedit.h"
 
 #include <QClipboard>
 
@@ -42,8 +41,6 @@ struct Key {
 };
 using Keys = QList<Key>;
 
-enum class Field { Tempo, Phrase };
-
 // Each row starts from this text with the cursor at its end, and with this
 // text on the clipboard.
 const QString startText = QStringLiteral("12 345");
@@ -52,7 +49,6 @@ const QString clipboardText = QStringLiteral("x y");
 } // namespace
 
 Q_DECLARE_METATYPE(Keys)
-Q_DECLARE_METATYPE(Field)
 
 class EditKeysTest : public QObject {
     Q_OBJECT
@@ -98,7 +94,7 @@ void EditKeysTest::keysWorkAsInAnyEditField_data()
     QTest::addColumn<int>("beeps");
 
     for (const Field field : {Field::Tempo, Field::Phrase}) {
-        const char *prefix = field == Field::Tempo ? "tempo" : "phrase";
+        const char *prefix = fieldName(field);
         const auto row = [&](const char *name, const Keys &keys, const QString &text, int cursor, const QString &selected, const QString &clipboard) {
             QTest::addRow("%s: %s", prefix, name) << field << keys << text << cursor << selected << clipboard << 0;
         };
@@ -143,7 +139,7 @@ void EditKeysTest::keysWorkAsInAnyEditField()
     QFETCH(QString, selected);
     QFETCH(QString, clipboard);
     QFETCH(int, beeps);
-    QLineEdit *edit = field == Field::Tempo ? static_cast<QLineEdit *>(m_windows.trainer->tempoField) : m_windows.trainer->phraseField;
+    QLineEdit *edit = fieldOf(m_windows.trainer, field);
 
     edit->setFocus();
     edit->setText(startText);
