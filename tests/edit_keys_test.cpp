@@ -11,7 +11,7 @@
 
 #include "tests/support/bellcounter.h"
 #include "tests/support/input.h"
-#include "tests/support/program.h"
+#include "tests/support/programundertest.h"
 #include "tests/support/trainerfields.h"
 #include "tests/support/xclient.h"
 
@@ -60,16 +60,14 @@ private slots:
     void keysWorkAsInAnyEditField();
 
 private:
-    std::unique_ptr<Application> m_program;
-    WindowSet m_windows{};
+    ProgramUnderTest m_program;
     std::unique_ptr<XClient> m_desktop;
     std::unique_ptr<BellCounter> m_bells;
 };
 
 void EditKeysTest::init()
 {
-    m_program = createProgram(m_windows);
-    QVERIFY(showTrainer(m_windows.trainer));
+    QVERIFY(m_program.start());
     m_desktop = std::make_unique<XClient>();
     QVERIFY(m_desktop->isConnected());
     m_bells = std::make_unique<BellCounter>();
@@ -80,7 +78,7 @@ void EditKeysTest::cleanup()
 {
     m_bells.reset();
     m_desktop.reset();
-    m_program.reset();
+    m_program.end();
 }
 
 void EditKeysTest::keysWorkAsInAnyEditField_data()
@@ -139,14 +137,14 @@ void EditKeysTest::keysWorkAsInAnyEditField()
     QFETCH(QString, selected);
     QFETCH(QString, clipboard);
     QFETCH(int, beeps);
-    QLineEdit *edit = fieldOf(m_windows.trainer, field);
+    QLineEdit *edit = fieldOf(m_program.trainer(), field);
 
     edit->setFocus();
     edit->setText(startText);
     QGuiApplication::clipboard()->setText(clipboardText);
     m_bells->takeBells();
     for (const Key &key : keys)
-        QVERIFY(pressKeyOnServer(*m_desktop, m_windows.trainer, key.keysym, key.modifiers));
+        QVERIFY(pressKeyOnServer(*m_desktop, m_program.trainer(), key.keysym, key.modifiers));
 
     QCOMPARE(edit->text(), text);
     QCOMPARE(edit->cursorPosition(), cursor);
@@ -154,7 +152,7 @@ void EditKeysTest::keysWorkAsInAnyEditField()
     QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
     QCOMPARE(m_bells->takeBells(), beeps);
     // No key in the fields starts the exercise, Enter included.
-    QCOMPARE(m_windows.trainer->startStopButton->text(), QStringLiteral("Старт"));
+    QCOMPARE(m_program.trainer()->startStopButton->text(), QStringLiteral("Старт"));
     QVERIFY(edit->hasFocus());
 }
 
