@@ -9,7 +9,7 @@
 
 #include "tests/support/displaychecks.h"
 #include "tests/support/processfigures.h"
-#include "tests/support/program.h"
+#include "tests/support/programundertest.h"
 #include "tests/support/xclient.h"
 
 #include "info/aboutwindow.h"
@@ -27,6 +27,7 @@
 #include <QMessageBox>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <cstdio> // jpeglib.h uses FILE and size_t without declaring them.
@@ -151,49 +152,46 @@ private:
     // What the screen shows of the about window's client area.
     QImage screenshot();
 
-    std::unique_ptr<Application> m_app;
-
-    WindowSet m_windows{};
+    testsupport::ProgramUnderTest m_program;
     QStringList m_opened;
 };
 
 bool AboutWindowTest::showAbout()
 {
-    m_windows.trainer->aboutButton->click();
-    return QTest::qWaitForWindowActive(m_windows.about);
+    m_program.trainer()->aboutButton->click();
+    return QTest::qWaitForWindowActive(m_program.about());
 }
 
 QImage AboutWindowTest::screenshot()
 {
-    m_windows.about->repaintNow();
+    m_program.about()->repaintNow();
     testsupport::XClient screen;
-    return screen.grab(QRect(m_windows.about->mapToGlobal(QPoint(0, 0)), m_windows.about->size())).convertToFormat(QImage::Format_RGB888);
+    return screen.grab(QRect(m_program.about()->mapToGlobal(QPoint(0, 0)), m_program.about()->size())).convertToFormat(QImage::Format_RGB888);
 }
 
 void AboutWindowTest::initTestCase()
 {
-    m_app = testsupport::createProgram(m_windows);
-    QVERIFY(testsupport::showTrainer(m_windows.trainer));
-    QVERIFY(!m_windows.about->isVisible());
+    QVERIFY(m_program.start());
+    QVERIFY(!m_program.about()->isVisible());
 }
 
 void AboutWindowTest::init()
 {
     m_opened.clear();
-    m_app->setUrlOpener(std::make_unique<RecordingOpener>(&m_opened));
+    m_program.application().setUrlOpener(std::make_unique<RecordingOpener>(&m_opened));
     QVERIFY(showAbout());
 }
 
 void AboutWindowTest::cleanupTestCase()
 {
-    m_app.reset();
+    m_program.end();
 }
 
 void AboutWindowTest::tabReachesTheLinks()
 {
     // "ОК" has the focus first; Tab goes on to the site link, the mail link
     // and round to "ОК" again, Shift+Tab the other way.
-    AboutWindow *about = m_windows.about;
+    AboutWindow *about = m_program.about();
     QCOMPARE(QApplication::focusWidget(), about->okButton);
     const QList<QWidget *> forward{about->siteLink, about->mailLink, about->okButton};
     for (QWidget *next : forward) {
@@ -212,19 +210,19 @@ void AboutWindowTest::linkFocusMark()
 {
     // A link with the focus is framed by a focus mark on the screen; without
     // it, it shows its text alone.
-    LinkLabel *link = m_windows.about->siteLink;
-    const QRect area(link->mapTo(m_windows.about, QPoint(0, 0)), link->size());
+    LinkLabel *link = m_program.about()->siteLink;
+    const QRect area(link->mapTo(m_program.about(), QPoint(0, 0)), link->size());
     const QImage unfocused = screenshot().copy(area);
     link->setFocus(Qt::TabFocusReason);
     const QImage focused = screenshot().copy(area);
     QVERIFY(focused != unfocused);
-    m_windows.about->okButton->setFocus(Qt::TabFocusReason);
+    m_program.about()->okButton->setFocus(Qt::TabFocusReason);
     QCOMPARE(screenshot().copy(area), unfocused);
 }
 
 void AboutWindowTest::portraitFromTopLeftClipped()
 {
-    QCOMPARE(m_windows.about->portrait->geometry(), QRect(8, 8, 281, 257));
+    QCOMPARE(m_program.about()->portrait->geometry(), QRect(8, 8, 281, 257));
     // The portrait as the program's resource holds it, decoded apart from
     // the window.
     QFile resource(QStringLiteral(":/portrait.jpg"));
@@ -237,7 +235,7 @@ void AboutWindowTest::portraitFromTopLeftClipped()
 
     // Past the box the window's face shows, not the picture's last column
     // or its bottom rows.
-    const QColor face = m_windows.about->palette().color(QPalette::Window);
+    const QColor face = m_program.about()->palette().color(QPalette::Window);
     for (int y = 8; y < 8 + 257; ++y) {
         QVERIFY(portrait.pixelColor(281, y - 8) != face);
         QCOMPARE(shot.pixelColor(8 + 281, y), face);
@@ -278,7 +276,7 @@ void AboutWindowTest::labels()
     QFETCH(QColor, colour);
     QFETCH(bool, underlined);
 
-    auto *label = m_windows.about->findChild<Label *>(name);
+    auto *label = m_program.about()->findChild<Label *>(name);
     QVERIFY(label);
     QCOMPARE(label->pos(), place);
     QCOMPARE(label->text(), text);
@@ -290,7 +288,7 @@ void AboutWindowTest::labels()
     // On the screen: the label's rectangle holds its text in its colour on
     // the window's face.
     const QImage shot = screenshot();
-    const QColor face = m_windows.about->palette().color(QPalette::Window);
+    const QColor face = m_program.about()->palette().color(QPalette::Window);
     const QColor ink = strongestInk(shot, label->geometry(), face);
     QVERIFY2(std::abs(ink.red() - colour.red()) <= 16 && std::abs(ink.green() - colour.green()) <= 16 && std::abs(ink.blue() - colour.blue()) <= 16,
              qPrintable(ink.name()));
@@ -304,9 +302,9 @@ void AboutWindowTest::everythingFitsTheWindow()
     // manager shows it, and waited for: it may still be placing it once the
     // window is active, and Qt's own idea of the frame may lag behind.
     testsupport::XClient desktop;
-    QTRY_COMPARE(desktop.frameGeometry(xcb_window_t(m_windows.about->winId())), QRect(114, 103, 492, 329));
-    const QRect client = m_windows.about->rect();
-    for (QWidget *control : m_windows.about->clientArea()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+    QTRY_COMPARE(desktop.frameGeometry(xcb_window_t(m_program.about()->winId())), QRect(114, 103, 492, 329));
+    const QRect client = m_program.about()->rect();
+    for (QWidget *control : m_program.about()->clientArea()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         QVERIFY2(client.contains(control->geometry()), qPrintable(control->objectName()));
 }
 
@@ -333,7 +331,7 @@ void AboutWindowTest::links()
     QFETCH(Gesture, gesture);
     QFETCH(QStringList, opened);
 
-    auto *link = m_windows.about->findChild<LinkLabel *>(name);
+    auto *link = m_program.about()->findChild<LinkLabel *>(name);
     QVERIFY(link);
     // The URL is the shown address with its scheme in front.
     QVERIFY(link->url() == "http://" + link->text() || link->url() == "mailto:" + link->text());
@@ -341,8 +339,8 @@ void AboutWindowTest::links()
 
     perform(gesture, link);
     QCOMPARE(m_opened, opened);
-    QCOMPARE(QApplication::focusWidget(), m_windows.about->okButton);
-    QVERIFY(m_windows.about->isVisible());
+    QCOMPARE(QApplication::focusWidget(), m_program.about()->okButton);
+    QVERIFY(m_program.about()->isVisible());
 }
 
 void AboutWindowTest::linksOpenByKeyboard_data()
@@ -370,30 +368,30 @@ void AboutWindowTest::linksOpenByKeyboard()
     QFETCH(int, modifiers);
     QFETCH(QStringList, opened);
 
-    auto *link = m_windows.about->findChild<LinkLabel *>(name);
+    auto *link = m_program.about()->findChild<LinkLabel *>(name);
     QVERIFY(link);
     link->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(m_windows.about->windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTest::keyClick(m_program.about()->windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     // The key opens the link as a click does, once, and the window stays.
     QCOMPARE(m_opened, opened);
     QCOMPARE(QApplication::focusWidget(), link);
-    QVERIFY(m_windows.about->isVisible());
-    m_windows.about->okButton->setFocus(Qt::TabFocusReason);
+    QVERIFY(m_program.about()->isVisible());
+    m_program.about()->okButton->setFocus(Qt::TabFocusReason);
 }
 
 void AboutWindowTest::linkOpensWhileTrainerRuns()
 {
-    m_windows.trainer->tempoField->setValue(200);
-    m_windows.trainer->startStopButton->click();
-    const auto stop = qScopeGuard([this] { m_windows.trainer->startStopButton->click(); });
-    QCOMPARE(m_windows.trainer->startStopButton->text(), QStringLiteral("Финиш"));
+    m_program.trainer()->tempoField->setValue(200);
+    m_program.trainer()->startStopButton->click();
+    const auto stop = qScopeGuard([this] { m_program.trainer()->startStopButton->click(); });
+    QCOMPARE(m_program.trainer()->startStopButton->text(), QStringLiteral("Финиш"));
     // The large display shows only once a tick has run to its end.
-    QTRY_VERIFY_WITH_TIMEOUT(m_windows.trainer->largeDisplay->isVisible(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_program.trainer()->largeDisplay->isVisible(), 3000);
 
-    perform(Gesture::Click, m_windows.about->siteLink);
+    perform(Gesture::Click, m_program.about()->siteLink);
     QCOMPARE(m_opened, QStringList{QStringLiteral("http://mtn.example.org")});
-    QCOMPARE(m_windows.trainer->startStopButton->text(), QStringLiteral("Финиш"));
-    QVERIFY(m_windows.trainer->cycleTimer->isEnabled());
+    QCOMPARE(m_program.trainer()->startStopButton->text(), QStringLiteral("Финиш"));
+    QVERIFY(m_program.trainer()->cycleTimer->isEnabled());
 }
 
 void AboutWindowTest::realOpenerStartsXdgOpen()
@@ -415,9 +413,9 @@ void AboutWindowTest::realOpenerStartsXdgOpen()
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", QFile::encodeName(dir.path()) + ':' + path);
     const auto restorePath = qScopeGuard([&] { qputenv("PATH", path); });
-    m_app->setUrlOpener(std::make_unique<UrlOpener>());
+    m_program.application().setUrlOpener(std::make_unique<UrlOpener>());
 
-    perform(Gesture::Click, m_windows.about->mailLink);
+    perform(Gesture::Click, m_program.about()->mailLink);
     QTRY_VERIFY(QFile::exists(dir.filePath(QStringLiteral("arguments"))));
     QFile arguments(dir.filePath(QStringLiteral("arguments")));
     QVERIFY(arguments.open(QIODevice::ReadOnly));
@@ -450,29 +448,29 @@ void AboutWindowTest::keysOnOk()
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(bool, hides);
 
-    QCOMPARE(QApplication::focusWidget(), m_windows.about->okButton);
-    const QPointer<AboutWindow> window = m_windows.about;
-    QTest::keyClick(m_windows.about->windowHandle(), key, modifiers);
+    QCOMPARE(QApplication::focusWidget(), m_program.about()->okButton);
+    const QPointer<AboutWindow> window = m_program.about();
+    QTest::keyClick(m_program.about()->windowHandle(), key, modifiers);
     if (hides)
-        QTRY_VERIFY(!m_windows.about->isVisible());
+        QTRY_VERIFY(!m_program.about()->isVisible());
     else
-        QVERIFY(m_windows.about->isVisible());
+        QVERIFY(m_program.about()->isVisible());
     // Hiding keeps the window: the next showing brings back the same one.
     QVERIFY2(window, "hiding destroyed the about window");
-    QVERIFY(m_windows.trainer->isVisible());
+    QVERIFY(m_program.trainer()->isVisible());
 }
 
 void AboutWindowTest::titleBarCloseHides()
 {
-    const QPointer<AboutWindow> window = m_windows.about;
+    const QPointer<AboutWindow> window = m_program.about();
     testsupport::XClient desktop;
-    desktop.closeWindow(xcb_window_t(m_windows.about->winId()));
-    QTRY_VERIFY(!m_windows.about->isVisible());
+    desktop.closeWindow(xcb_window_t(m_program.about()->winId()));
+    QTRY_VERIFY(!m_program.about()->isVisible());
     QVERIFY2(window, "closing destroyed the about window");
-    QVERIFY(m_windows.trainer->isVisible());
+    QVERIFY(m_program.trainer()->isVisible());
 
     QVERIFY(showAbout());
-    QCOMPARE(QApplication::focusWidget(), m_windows.about->okButton);
+    QCOMPARE(QApplication::focusWidget(), m_program.about()->okButton);
 }
 
 void AboutWindowTest::undecodablePictureReportedOnce()

@@ -11,7 +11,8 @@
 #include "tests/support/displaychecks.h"
 #include "tests/support/fonts.h"
 #include "tests/support/input.h"
-#include "tests/support/program.h"
+#include "tests/support/programundertest.h"
+#include "tests/support/trainerfields.h"
 
 #include "platform/controls/button.h"
 #include "platform/controls/label.h"
@@ -26,8 +27,6 @@ using namespace testsupport;
 
 namespace {
 
-enum class Field { Tempo, Phrase };
-
 // The roads by which text reaches a field that does not have the focus.
 enum class UnfocusedRoad { Drop, AssistiveTechnology };
 
@@ -39,13 +38,6 @@ void setTextAsAssistiveTechnology(QLineEdit *field, const QString &text)
 }
 
 const QString initialPhrase = QStringLiteral("Ура спорту!");
-
-QLineEdit *fieldOf(const TrainerWindow *trainer, Field field)
-{
-    if (field == Field::Tempo)
-        return trainer->tempoField;
-    return trainer->phraseField;
-}
 
 // Puts the input into the field as a user would: click into it, select all,
 // then paste over the selection, or delete it and type, compose or drop the
@@ -77,7 +69,6 @@ void phraseRow(const char *name, Road road, const QString &input, const QString 
 
 } // namespace
 
-Q_DECLARE_METATYPE(Field)
 Q_DECLARE_METATYPE(UnfocusedRoad)
 
 class BadInputTest : public QObject {
@@ -93,15 +84,13 @@ private slots:
     void tickWaitsHalfThePeriodWhateverTheLockedFieldSays();
 
 private:
-    std::unique_ptr<Application> m_program;
-    WindowSet m_windows{};
+    ProgramUnderTest m_program;
     std::unique_ptr<BellCounter> m_bells;
 };
 
 void BadInputTest::init()
 {
-    m_program = createProgram(m_windows);
-    QVERIFY(showTrainer(m_windows.trainer));
+    QVERIFY(m_program.start());
     m_bells = std::make_unique<BellCounter>();
     QVERIFY2(m_bells->isListening(), BellCounter::NotListening);
 }
@@ -109,7 +98,7 @@ void BadInputTest::init()
 void BadInputTest::cleanup()
 {
     m_bells.reset();
-    m_program.reset();
+    m_program.end();
 }
 
 void BadInputTest::startTakesWhatTheFieldsHold_data()
@@ -239,35 +228,35 @@ void BadInputTest::startTakesWhatTheFieldsHold()
     QVERIFY2(missingFont.isEmpty(), qPrintable(missingFont));
 
     m_bells->takeBells();
-    QVERIFY(enter(fieldOf(m_windows.trainer, field), road, input));
-    QCOMPARE(fieldOf(m_windows.trainer, field)->text(), held);
+    QVERIFY(enter(fieldOf(m_program.trainer(), field), road, input));
+    QCOMPARE(fieldOf(m_program.trainer(), field)->text(), held);
     QCOMPARE(m_bells->takeBells(), beeps);
     const QString phrase = field == Field::Phrase ? held : initialPhrase;
-    const QPoint smallAt = m_windows.trainer->smallDisplay->pos();
-    const QPoint largeAt = m_windows.trainer->largeDisplay->pos();
+    const QPoint smallAt = m_program.trainer()->smallDisplay->pos();
+    const QPoint largeAt = m_program.trainer()->largeDisplay->pos();
 
     // The click moves the focus to the button first, so the tempo field's
     // rule for losing the focus runs before the start reads it.
-    QTest::mouseClick(m_windows.trainer->startStopButton, Qt::LeftButton);
-    QCOMPARE(m_windows.trainer->startStopButton->text(), QStringLiteral("Финиш"));
-    QCOMPARE(m_windows.trainer->tempoField->text(), left);
-    QCOMPARE(m_windows.trainer->cycleTimer->interval(), interval);
-    QCOMPARE(m_windows.trainer->phraseField->text(), phrase);
+    QTest::mouseClick(m_program.trainer()->startStopButton, Qt::LeftButton);
+    QCOMPARE(m_program.trainer()->startStopButton->text(), QStringLiteral("Финиш"));
+    QCOMPARE(m_program.trainer()->tempoField->text(), left);
+    QCOMPARE(m_program.trainer()->cycleTimer->interval(), interval);
+    QCOMPARE(m_program.trainer()->phraseField->text(), phrase);
 
-    for (Label *display : {m_windows.trainer->smallDisplay, m_windows.trainer->largeDisplay}) {
+    for (Label *display : {m_program.trainer()->smallDisplay, m_program.trainer()->largeDisplay}) {
         QCOMPARE(display->text(), phrase);
         // Sized to its text from the same top-left corner, one line high;
         // drawing it fills its green box, with red text in it unless there
         // is nothing to see.
-        QCOMPARE(display->pos(), display == m_windows.trainer->smallDisplay ? smallAt : largeAt);
+        QCOMPARE(display->pos(), display == m_program.trainer()->smallDisplay ? smallAt : largeAt);
         const QString fault = displayFault(display, measured, !measured.trimmed().isEmpty());
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 
-    QTest::mouseClick(m_windows.trainer->startStopButton, Qt::LeftButton);
-    QCOMPARE(m_windows.trainer->startStopButton->text(), QStringLiteral("Старт"));
-    QVERIFY(m_windows.trainer->smallDisplay->isHidden() && m_windows.trainer->largeDisplay->isHidden());
-    QVERIFY(m_windows.trainer->tempoField->isEnabled() && m_windows.trainer->phraseField->isEnabled());
+    QTest::mouseClick(m_program.trainer()->startStopButton, Qt::LeftButton);
+    QCOMPARE(m_program.trainer()->startStopButton->text(), QStringLiteral("Старт"));
+    QVERIFY(m_program.trainer()->smallDisplay->isHidden() && m_program.trainer()->largeDisplay->isHidden());
+    QVERIFY(m_program.trainer()->tempoField->isEnabled() && m_program.trainer()->phraseField->isEnabled());
 }
 
 void BadInputTest::startPullsInTextThatCameWithoutTheFocus_data()
@@ -297,7 +286,7 @@ void BadInputTest::startPullsInTextThatCameWithoutTheFocus()
     QFETCH(QString, inserted);
     QFETCH(QString, left);
     QFETCH(int, interval);
-    TrainerWindow *trainer = m_windows.trainer;
+    TrainerWindow *trainer = m_program.trainer();
     trainer->tempoField->setText(before);
     QTest::mouseClick(trainer->phraseField, Qt::LeftButton);
     QVERIFY(trainer->phraseField->hasFocus());
@@ -323,7 +312,7 @@ void BadInputTest::startPullsInTextThatCameWithoutTheFocus()
 
 void BadInputTest::tickWaitsHalfThePeriodWhateverTheLockedFieldSays()
 {
-    TrainerWindow *trainer = m_windows.trainer;
+    TrainerWindow *trainer = m_program.trainer();
     retype(trainer->tempoField, QStringLiteral("200"));
     QTest::mouseClick(trainer->startStopButton, Qt::LeftButton);
     QCOMPARE(trainer->cycleTimer->interval(), 200);

@@ -13,6 +13,7 @@
 #include "tests/support/displaychecks.h"
 #include "tests/support/eventloop.h"
 #include "tests/support/privatesessionbus.h"
+#include "tests/support/programprocess.h"
 #include "tests/support/screensaverwatch.h"
 #include "tests/support/stalesocket.h"
 #include "tests/support/xclient.h"
@@ -256,14 +257,8 @@ void BusFaultsTest::exerciseOutlivesTheFault()
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland;xcb"));
     }
 
-    QProcess program;
-    program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(MAYATNITSA_PROGRAM), {});
-    QVERIFY(program.waitForStarted());
-    const auto stopProgram = qScopeGuard([&] {
-        program.kill();
-        program.waitForFinished();
-    });
+    ProgramProcess program(QStringLiteral(MAYATNITSA_PROGRAM), environment);
+    QVERIFY(program.launch());
     // Everything the program has said so far; a failure's message reads it
     // too, so it is gathered rather than read away.
     QByteArray said;

@@ -11,12 +11,11 @@
 
 #include "tests/support/bellcounter.h"
 #include "tests/support/input.h"
-#include "tests/support/program.h"
+#include "tests/support/programundertest.h"
+#include "tests/support/trainerfields.h"
 #include "tests/support/xclient.h"
 
 #include "platform/controls/button.h"
-#include "platform/controls/limitedlineedit.h"
-#include "platform/controls/spinedit.h"
 
 #include <QClipboard>
 
@@ -42,8 +41,6 @@ struct Key {
 };
 using Keys = QList<Key>;
 
-enum class Field { Tempo, Phrase };
-
 // Each row starts from this text with the cursor at its end, and with this
 // text on the clipboard.
 const QString startText = QStringLiteral("12 345");
@@ -52,7 +49,6 @@ const QString clipboardText = QStringLiteral("x y");
 } // namespace
 
 Q_DECLARE_METATYPE(Keys)
-Q_DECLARE_METATYPE(Field)
 
 class EditKeysTest : public QObject {
     Q_OBJECT
@@ -64,16 +60,14 @@ private slots:
     void keysWorkAsInAnyEditField();
 
 private:
-    std::unique_ptr<Application> m_program;
-    WindowSet m_windows{};
+    ProgramUnderTest m_program;
     std::unique_ptr<XClient> m_desktop;
     std::unique_ptr<BellCounter> m_bells;
 };
 
 void EditKeysTest::init()
 {
-    m_program = createProgram(m_windows);
-    QVERIFY(showTrainer(m_windows.trainer));
+    QVERIFY(m_program.start());
     m_desktop = std::make_unique<XClient>();
     QVERIFY(m_desktop->isConnected());
     m_bells = std::make_unique<BellCounter>();
@@ -84,7 +78,7 @@ void EditKeysTest::cleanup()
 {
     m_bells.reset();
     m_desktop.reset();
-    m_program.reset();
+    m_program.end();
 }
 
 void EditKeysTest::keysWorkAsInAnyEditField_data()
@@ -98,7 +92,7 @@ void EditKeysTest::keysWorkAsInAnyEditField_data()
     QTest::addColumn<int>("beeps");
 
     for (const Field field : {Field::Tempo, Field::Phrase}) {
-        const char *prefix = field == Field::Tempo ? "tempo" : "phrase";
+        const char *prefix = fieldName(field);
         const auto row = [&](const char *name, const Keys &keys, const QString &text, int cursor, const QString &selected, const QString &clipboard) {
             QTest::addRow("%s: %s", prefix, name) << field << keys << text << cursor << selected << clipboard << 0;
         };
@@ -143,14 +137,14 @@ void EditKeysTest::keysWorkAsInAnyEditField()
     QFETCH(QString, selected);
     QFETCH(QString, clipboard);
     QFETCH(int, beeps);
-    QLineEdit *edit = field == Field::Tempo ? static_cast<QLineEdit *>(m_windows.trainer->tempoField) : m_windows.trainer->phraseField;
+    QLineEdit *edit = fieldOf(m_program.trainer(), field);
 
     edit->setFocus();
     edit->setText(startText);
     QGuiApplication::clipboard()->setText(clipboardText);
     m_bells->takeBells();
     for (const Key &key : keys)
-        QVERIFY(pressKeyOnServer(*m_desktop, m_windows.trainer, key.keysym, key.modifiers));
+        QVERIFY(pressKeyOnServer(*m_desktop, m_program.trainer(), key.keysym, key.modifiers));
 
     QCOMPARE(edit->text(), text);
     QCOMPARE(edit->cursorPosition(), cursor);
@@ -158,7 +152,7 @@ void EditKeysTest::keysWorkAsInAnyEditField()
     QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
     QCOMPARE(m_bells->takeBells(), beeps);
     // No key in the fields starts the exercise, Enter included.
-    QCOMPARE(m_windows.trainer->startStopButton->text(), QStringLiteral("Старт"));
+    QCOMPARE(m_program.trainer()->startStopButton->text(), QStringLiteral("Старт"));
     QVERIFY(edit->hasFocus());
 }
 

@@ -6,7 +6,7 @@
 // and keyboard rules, and the state the text keeps while the window is hidden.
 
 #include "tests/support/input.h"
-#include "tests/support/program.h"
+#include "tests/support/programundertest.h"
 
 #include "info/helpwindow.h"
 #include "platform/controls/button.h"
@@ -90,28 +90,25 @@ private:
     // Shows the help window as "Справка" does and waits until it is active.
     [[nodiscard]] bool showHelp();
 
-    std::unique_ptr<Application> m_app;
-
-    WindowSet m_windows{};
+    testsupport::ProgramUnderTest m_program;
 };
 
 bool HelpWindowTest::showHelp()
 {
-    m_windows.trainer->helpButton->click();
-    return QTest::qWaitForWindowActive(m_windows.help);
+    m_program.trainer()->helpButton->click();
+    return QTest::qWaitForWindowActive(m_program.help());
 }
 
 void HelpWindowTest::initTestCase()
 {
-    m_app = testsupport::createProgram(m_windows);
-    QVERIFY(testsupport::showTrainer(m_windows.trainer));
-    QVERIFY(!m_windows.help->isVisible());
+    QVERIFY(m_program.start());
+    QVERIFY(!m_program.help()->isVisible());
 }
 
 void HelpWindowTest::focusStartsInTextOnFirstShow()
 {
     QVERIFY(showHelp());
-    QCOMPARE(QApplication::focusWidget(), m_windows.help->helpText);
+    QCOMPARE(QApplication::focusWidget(), m_program.help()->helpText);
 }
 
 void HelpWindowTest::helpTextShape_data()
@@ -143,7 +140,7 @@ void HelpWindowTest::helpTextShape()
     QFETCH(bool, lastEndsWithBlank);
     QFETCH(QStringList, mentions);
 
-    Memo *memo = m_windows.help->helpText;
+    Memo *memo = m_program.help()->helpText;
     const QStringList lines = memo->toPlainText().split(u'\n');
     QCOMPARE(lines.size(), 39);
     QCOMPARE(lines.filter(QRegularExpression(QStringLiteral(" $"))).size(), 31);
@@ -186,7 +183,7 @@ void HelpWindowTest::textCannotBeChanged()
     QFETCH(MemoAction, action);
 
     QVERIFY(showHelp());
-    Memo *memo = m_windows.help->helpText;
+    Memo *memo = m_program.help()->helpText;
     memo->setFocus();
     const QString before = memo->toPlainText();
     select(memo, 10, 15);
@@ -199,7 +196,7 @@ void HelpWindowTest::textCannotBeChanged()
 
     QCOMPARE(memo->toPlainText(), before);
     QVERIFY(!memo->document()->isModified());
-    QVERIFY(m_windows.help->isVisible());
+    QVERIFY(m_program.help()->isVisible());
 }
 
 void HelpWindowTest::selectAndCopy_data()
@@ -226,7 +223,7 @@ void HelpWindowTest::selectAndCopy()
     QFETCH(QString, copied);
 
     QVERIFY(showHelp());
-    Memo *memo = m_windows.help->helpText;
+    Memo *memo = m_program.help()->helpText;
     memo->setFocus();
     select(memo, 0, 0);
     QGuiApplication::clipboard()->clear();
@@ -253,14 +250,14 @@ void HelpWindowTest::enterAndEscStayInText()
     QFETCH(bool, takenByBox);
 
     QVERIFY(showHelp());
-    Memo *memo = m_windows.help->helpText;
+    Memo *memo = m_program.help()->helpText;
     memo->setFocus();
     const QString before = memo->toPlainText();
-    const KeyWatch watch(m_windows.help, key);
+    const KeyWatch watch(m_program.help(), key);
 
     QTest::keyClick(memo, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
 
-    QVERIFY(m_windows.help->isVisible());
+    QVERIFY(m_program.help()->isVisible());
     QCOMPARE(QApplication::focusWidget(), memo);
     QCOMPARE(memo->toPlainText(), before);
     if (takenByBox)
@@ -280,14 +277,14 @@ void HelpWindowTest::okButtonHidesWindow()
     QFETCH(int, key);
 
     QVERIFY(showHelp());
-    m_windows.help->helpText->setFocus();
-    QTest::keyClick(m_windows.help->helpText, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), m_windows.help->okButton);
+    m_program.help()->helpText->setFocus();
+    QTest::keyClick(m_program.help()->helpText, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), m_program.help()->okButton);
 
-    QTest::keyClick(m_windows.help->okButton, Qt::Key(key));
+    QTest::keyClick(m_program.help()->okButton, Qt::Key(key));
 
-    QVERIFY(!m_windows.help->isVisible());
-    QVERIFY(m_windows.trainer->isVisible());
+    QVERIFY(!m_program.help()->isVisible());
+    QVERIFY(m_program.trainer()->isVisible());
 }
 
 // The close operation, called directly; the title-bar close button, which
@@ -295,13 +292,13 @@ void HelpWindowTest::okButtonHidesWindow()
 void HelpWindowTest::closeHidesWindow()
 {
     QVERIFY(showHelp());
-    const QPointer<HelpWindow> window = m_windows.help;
+    const QPointer<HelpWindow> window = m_program.help();
 
-    QVERIFY(m_windows.help->close());
+    QVERIFY(m_program.help()->close());
 
     QVERIFY2(window, "closing destroyed the help window");
-    QVERIFY(!m_windows.help->isVisible());
-    QVERIFY(m_windows.trainer->isVisible());
+    QVERIFY(!m_program.help()->isVisible());
+    QVERIFY(m_program.trainer()->isVisible());
 }
 
 void HelpWindowTest::stateSurvivesHideAndShow_data()
@@ -317,7 +314,7 @@ void HelpWindowTest::stateSurvivesHideAndShow()
     QFETCH(bool, byOkButton);
 
     QVERIFY(showHelp());
-    Memo *memo = m_windows.help->helpText;
+    Memo *memo = m_program.help()->helpText;
     memo->setFocus();
     select(memo, 200, 30);
     QTest::keyClick(memo, Qt::Key_PageDown, Qt::ShiftModifier);
@@ -328,10 +325,10 @@ void HelpWindowTest::stateSurvivesHideAndShow()
     QVERIFY(selection.hasSelection());
 
     if (byOkButton)
-        m_windows.help->okButton->click();
+        m_program.help()->okButton->click();
     else
-        m_windows.help->close();
-    QVERIFY(!m_windows.help->isVisible());
+        m_program.help()->close();
+    QVERIFY(!m_program.help()->isVisible());
     QVERIFY(showHelp());
 
     QCOMPARE(scrollBar->value(), scrolled);
@@ -342,7 +339,7 @@ void HelpWindowTest::stateSurvivesHideAndShow()
 
 void HelpWindowTest::cleanupTestCase()
 {
-    m_app.reset();
+    m_program.end();
 }
 
 QTEST_MAIN(HelpWindowTest)

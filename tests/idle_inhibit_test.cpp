@@ -12,7 +12,7 @@
 #include "tests/support/eventloop.h"
 #include "tests/support/privatesessionbus.h"
 #include "tests/support/processfigures.h"
-#include "tests/support/program.h"
+#include "tests/support/programundertest.h"
 #include "tests/support/screensaverwatch.h"
 #include "tests/support/xclient.h"
 
@@ -25,6 +25,7 @@
 #include <QDBusContext>
 #include <QDBusMessage>
 #include <QProcess>
+#include <QTest>
 
 #include <csignal>
 
@@ -127,8 +128,7 @@ private:
 
     ScreenSaverWatch m_saver;
     std::unique_ptr<ScreenSaverService> m_session;
-    std::unique_ptr<Application> m_program;
-    WindowSet m_windows{};
+    ProgramUnderTest m_program;
 };
 
 void IdleInhibitTest::initTestCase()
@@ -148,22 +148,22 @@ void IdleInhibitTest::init()
 
 void IdleInhibitTest::cleanup()
 {
-    m_program.reset();
+    m_program.end();
     m_saver.wake();
 }
 
 bool IdleInhibitTest::startProgram()
 {
-    m_program = createProgram(m_windows);
+    m_program.create();
     // A short tempo keeps the window thread's blocked half-periods short.
-    m_windows.trainer->tempoField->setValue(200);
-    return showTrainer(m_windows.trainer);
+    m_program.trainer()->tempoField->setValue(200);
+    return m_program.showTrainer();
 }
 
 void IdleInhibitTest::saverHeldOffOnlyWhileCycleRuns()
 {
     QVERIFY(startProgram());
-    TrainerWindow *trainer = m_windows.trainer;
+    TrainerWindow *trainer = m_program.trainer();
 
     // Before "Старт" the server's rules hold: the saver comes on.
     m_saver.wake();
@@ -190,14 +190,14 @@ void IdleInhibitTest::saverReturnsWhenWindowSetCloses()
 {
     QVERIFY(startProgram());
     m_saver.wake();
-    pressStartStop(m_windows.trainer);
+    pressStartStop(m_program.trainer());
     QVERIFY(runEventLoopUntil([this] { return m_session->held() == 1; }, 10000));
 
     // "Выход" in the middle of an exercise: the program's windows go, and
     // with them every inhibition, while the process and its connections
     // live on.
-    m_windows.trainer->exitButton->click();
-    m_program.reset();
+    m_program.trainer()->exitButton->click();
+    m_program.end();
     QVERIFY2(runEventLoopUntil([this] { return m_saver.isBlanked() && m_session->held() == 0; }, severalTimeouts),
              "an inhibition outlived the window set");
 }
@@ -244,7 +244,7 @@ void IdleInhibitTest::saverAndSessionReturnWhenProgramIsKilled()
 void IdleInhibitTest::portalForwardsInhibitionToSession()
 {
     QVERIFY(startProgram());
-    TrainerWindow *trainer = m_windows.trainer;
+    TrainerWindow *trainer = m_program.trainer();
     pressStartStop(trainer);
     QVERIFY2(runEventLoopUntil([this] { return !m_session->granted.empty(); }, 10000), "no inhibition reached the screen saver service");
 
@@ -286,9 +286,9 @@ void IdleInhibitTest::answerAfterStopIsReleased()
 
     QVERIFY(startProgram());
     for (int press = 0; press < presses; ++press)
-        pressStartStop(m_windows.trainer);
+        pressStartStop(m_program.trainer());
     if (closesWindowSet)
-        m_program.reset();
+        m_program.end();
     // One inhibition for each "Старт"; whatever the answers bring is let go
     // once it arrives, unless the cycle runs.
     const qsizetype starts = (presses + 1) / 2;
@@ -298,7 +298,7 @@ void IdleInhibitTest::answerAfterStopIsReleased()
     QCOMPARE(m_session->granted.size(), starts);
 
     if (heldAfter) {
-        pressStartStop(m_windows.trainer);
+        pressStartStop(m_program.trainer());
         QVERIFY(runEventLoopUntil([this] { return m_session->held() == 0; }, 10000));
     }
 }
@@ -327,7 +327,7 @@ void IdleInhibitTest::screenSaverServiceAskedWithoutPortal()
     QVERIFY(session.isRegistered());
 
     QVERIFY(startProgram());
-    IdleInhibitor inhibitor(m_windows.trainer, programBus);
+    IdleInhibitor inhibitor(m_program.trainer(), programBus);
     if (releasedBeforeAnswer)
         session.onInhibit = [&inhibitor] { inhibitor.release(); };
     inhibitor.acquire();

@@ -15,6 +15,7 @@
 
 #include "tests/support/eventloop.h"
 #include "tests/support/input.h"
+#include "tests/support/trainerfields.h"
 
 #include "platform/controls/limitedlineedit.h"
 #include "platform/controls/spinedit.h"
@@ -25,8 +26,6 @@
 using namespace testsupport;
 
 namespace {
-
-enum class Field { Tempo, Phrase };
 
 using Step = std::function<void(QLineEdit *)>;
 using Steps = QList<Step>;
@@ -158,7 +157,6 @@ const QString startText = QStringLiteral("12 345");
 
 } // namespace
 
-Q_DECLARE_METATYPE(Field)
 Q_DECLARE_METATYPE(Steps)
 
 class LineEditParityTest : public QObject {
@@ -233,7 +231,7 @@ void LineEditParityTest::sequenceEndsAsInALineEdit_data()
     };
 
     for (const Field field : {Field::Tempo, Field::Phrase}) {
-        const char *name = field == Field::Tempo ? "tempo" : "phrase";
+        const char *name = fieldName(field);
         const auto row = [&](const char *what, const Steps &steps) { QTest::addRow("%s: %s", name, what) << field << startText << steps << Steps{} << 0; };
 
         // Editing keys, each after a few typed characters so that its undo
@@ -354,7 +352,7 @@ void LineEditParityTest::contextMenuIsTheLineEditsOwn_data()
     QTest::addColumn<bool>("selection");
 
     for (const Field field : {Field::Tempo, Field::Phrase}) {
-        const char *name = field == Field::Tempo ? "tempo" : "phrase";
+        const char *name = fieldName(field);
         for (const bool readOnly : {false, true}) {
             for (const bool selection : {false, true})
                 QTest::addRow("%s, %s, %s", name, readOnly ? "read-only" : "editable", selection ? "selection" : "no selection") << field << readOnly << selection;

@@ -7,7 +7,7 @@
 
 #include "tests/support/eventloop.h"
 #include "tests/support/processfigures.h"
-#include "tests/support/program.h"
+#include "tests/support/programundertest.h"
 
 #include "info/aboutwindow.h"
 #include "platform/controls/linklabel.h"
@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <csignal>
 
@@ -48,21 +49,19 @@ private slots:
     void clickShowsNothingAndReturns();
 
 private:
-    std::unique_ptr<Application> m_program;
-    WindowSet m_windows{};
+    ProgramUnderTest m_program;
 };
 
 void OpenerFaultsTest::initTestCase()
 {
-    m_program = createProgram(m_windows);
-    QVERIFY(showTrainer(m_windows.trainer));
-    m_windows.about->showInFront();
-    QVERIFY(QTest::qWaitForWindowActive(m_windows.about));
+    QVERIFY(m_program.start());
+    m_program.about()->showInFront();
+    QVERIFY(QTest::qWaitForWindowActive(m_program.about()));
 }
 
 void OpenerFaultsTest::cleanupTestCase()
 {
-    m_program.reset();
+    m_program.end();
 }
 
 void OpenerFaultsTest::clickShowsNothingAndReturns_data()
@@ -104,9 +103,9 @@ void OpenerFaultsTest::clickShowsNothingAndReturns()
     });
     const QList<QWidget *> before = visibleWindows();
 
-    const QPoint link = m_windows.about->siteLink->mapTo(m_windows.about, m_windows.about->siteLink->rect().center());
+    const QPoint link = m_program.about()->siteLink->mapTo(m_program.about(), m_program.about()->siteLink->rect().center());
     const Clock::time_point clicked = Clock::now();
-    QTest::mouseClick(m_windows.about->windowHandle(), Qt::LeftButton, {}, link);
+    QTest::mouseClick(m_program.about()->windowHandle(), Qt::LeftButton, {}, link);
     const double took = millisecondsBetween(clicked, Clock::now());
     qInfo("the click returned after %.1f ms", took);
     QVERIFY2(took < 1000, qPrintable(QStringLiteral("the click took %1 ms").arg(took)));
@@ -120,7 +119,7 @@ void OpenerFaultsTest::clickShowsNothingAndReturns()
 
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
     QCOMPARE(visibleWindows(), before);
-    QCOMPARE(QApplication::activeWindow(), m_windows.about);
+    QCOMPARE(QApplication::activeWindow(), m_program.about());
     const QStringList children = childProcessStates();
     QVERIFY2(children.isEmpty(), qPrintable(children.join(QStringLiteral(", "))));
 

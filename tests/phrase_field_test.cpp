@@ -11,7 +11,7 @@
 #include "tests/support/displaychecks.h"
 #include "tests/support/fonts.h"
 #include "tests/support/input.h"
-#include "tests/support/program.h"
+#include "tests/support/programundertest.h"
 
 #include "platform/controls/button.h"
 #include "platform/controls/label.h"
@@ -38,24 +38,22 @@ private slots:
     void displaysDrawEveryScript();
 
 private:
-    std::unique_ptr<Application> m_program;
-    WindowSet m_windows{};
+    ProgramUnderTest m_program;
 };
 
 void PhraseFieldTest::init()
 {
-    m_program = createProgram(m_windows);
-    QVERIFY(showTrainer(m_windows.trainer));
+    QVERIFY(m_program.start());
 }
 
 void PhraseFieldTest::cleanup()
 {
-    m_program.reset();
+    m_program.end();
 }
 
 void PhraseFieldTest::initialPhraseStaysWhole()
 {
-    LimitedLineEdit *field = m_windows.trainer->phraseField;
+    LimitedLineEdit *field = m_program.trainer()->phraseField;
     QCOMPARE(field->text(), QStringLiteral("Ура спорту!"));
     QCOMPARE(field->text().size(), 11);
 
@@ -117,7 +115,7 @@ void PhraseFieldTest::limitHolds()
     QFETCH(Road, road);
     QFETCH(QString, input);
     QFETCH(QString, result);
-    LimitedLineEdit *field = m_windows.trainer->phraseField;
+    LimitedLineEdit *field = m_program.trainer()->phraseField;
 
     field->setFocus();
     field->setText(text);
@@ -131,10 +129,10 @@ void PhraseFieldTest::displaysMeasureTheDefaultPhrase()
 {
     // The start copies the phrase; the sizes follow from the fonts chosen
     // for "Times New Roman" at 11 and 113 pixels.
-    QTest::mouseClick(m_windows.trainer->startStopButton, Qt::LeftButton);
-    const QSize small = m_windows.trainer->smallDisplay->size();
-    const QSize large = m_windows.trainer->largeDisplay->size();
-    QTest::mouseClick(m_windows.trainer->startStopButton, Qt::LeftButton);
+    QTest::mouseClick(m_program.trainer()->startStopButton, Qt::LeftButton);
+    const QSize small = m_program.trainer()->smallDisplay->size();
+    const QSize large = m_program.trainer()->largeDisplay->size();
+    QTest::mouseClick(m_program.trainer()->startStopButton, Qt::LeftButton);
     qInfo("small display %dx%d, large display %dx%d", small.width(), small.height(), large.width(), large.height());
 
     // The large display must come within 3 % of its designed size; at 11
@@ -162,17 +160,17 @@ void PhraseFieldTest::displaysOfMarkedPhrases()
     QFETCH(QString, measured);
     QFETCH(bool, drawn);
 
-    retype(m_windows.trainer->phraseField, phrase);
-    QTest::mouseClick(m_windows.trainer->startStopButton, Qt::LeftButton);
-    QCOMPARE(m_windows.trainer->phraseField->text(), phrase);
-    for (Label *display : {m_windows.trainer->smallDisplay, m_windows.trainer->largeDisplay}) {
+    retype(m_program.trainer()->phraseField, phrase);
+    QTest::mouseClick(m_program.trainer()->startStopButton, Qt::LeftButton);
+    QCOMPARE(m_program.trainer()->phraseField->text(), phrase);
+    for (Label *display : {m_program.trainer()->smallDisplay, m_program.trainer()->largeDisplay}) {
         // The display takes the room of its shown text in its font, one line
         // high, and draws its green box, with red text only when there is
         // something to see.
         const QString fault = displayFault(display, measured, drawn);
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
-    QTest::mouseClick(m_windows.trainer->startStopButton, Qt::LeftButton);
+    QTest::mouseClick(m_program.trainer()->startStopButton, Qt::LeftButton);
 }
 
 void PhraseFieldTest::displaysDrawEveryScript_data()
@@ -195,10 +193,10 @@ void PhraseFieldTest::displaysDrawEveryScript()
     const QString missingFont = missingFontMessage(phrase);
     QVERIFY2(missingFont.isEmpty(), qPrintable(missingFont));
 
-    retype(m_windows.trainer->phraseField, phrase);
-    QCOMPARE(m_windows.trainer->phraseField->text(), phrase);
-    QTest::mouseClick(m_windows.trainer->startStopButton, Qt::LeftButton);
-    for (Label *display : {m_windows.trainer->smallDisplay, m_windows.trainer->largeDisplay}) {
+    retype(m_program.trainer()->phraseField, phrase);
+    QCOMPARE(m_program.trainer()->phraseField->text(), phrase);
+    QTest::mouseClick(m_program.trainer()->startStopButton, Qt::LeftButton);
+    for (Label *display : {m_program.trainer()->smallDisplay, m_program.trainer()->largeDisplay}) {
         QCOMPARE(display->text(), phrase);
         // Every glyph is a real one of the font that draws it: not the
         // missing-glyph box (glyph 0), and not blank.
@@ -213,7 +211,7 @@ void PhraseFieldTest::displaysDrawEveryScript()
         const QImage picture = display->grab().toImage();
         QVERIFY(countPixels(picture, picture.rect(), isDisplayRed) > 0);
     }
-    QTest::mouseClick(m_windows.trainer->startStopButton, Qt::LeftButton);
+    QTest::mouseClick(m_program.trainer()->startStopButton, Qt::LeftButton);
 }
 
 QTEST_MAIN(PhraseFieldTest)

@@ -11,7 +11,7 @@
 
 #include "tests/support/input.h"
 #include "tests/support/messagebox.h"
-#include "tests/support/program.h"
+#include "tests/support/programundertest.h"
 
 #include "app/qttranslation.h"
 #include "platform/controls/limitedlineedit.h"
@@ -70,30 +70,29 @@ private slots:
 private:
     QMenu *openMenu(Menu which);
 
-    std::unique_ptr<Application> m_program;
-    WindowSet m_windows{};
+    ProgramUnderTest m_program;
 };
 
 void QtTextsTest::cleanup()
 {
     if (QWidget *popup = QApplication::activePopupWidget())
         popup->close();
-    m_program.reset();
+    m_program.end();
 }
 
 QMenu *QtTextsTest::openMenu(Menu which)
 {
-    m_program = createProgram(m_windows);
+    m_program.create();
     if (which == Menu::HelpText) {
-        m_windows.help->show();
-        if (!QTest::qWaitForWindowExposed(m_windows.help))
+        m_program.help()->show();
+        if (!QTest::qWaitForWindowExposed(m_program.help()))
             return nullptr;
         // The text box's menu opens from its viewport, where the click lands.
-        return openContextMenu(m_windows.help->helpText->viewport());
+        return openContextMenu(m_program.help()->helpText->viewport());
     }
-    if (!showTrainer(m_windows.trainer))
+    if (!m_program.showTrainer())
         return nullptr;
-    QLineEdit *field = which == Menu::PhraseField ? static_cast<QLineEdit *>(m_windows.trainer->phraseField) : m_windows.trainer->tempoField;
+    QLineEdit *field = which == Menu::PhraseField ? static_cast<QLineEdit *>(m_program.trainer()->phraseField) : m_program.trainer()->tempoField;
     field->setFocus();
     field->selectAll();
     return openContextMenu(field);
@@ -148,10 +147,10 @@ void QtTextsTest::contextMenusReadInRussian()
 
 void QtTextsTest::scrollBarMenuReadsInRussian()
 {
-    m_program = createProgram(m_windows);
-    m_windows.help->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_windows.help));
-    QScrollBar *bar = m_windows.help->helpText->verticalScrollBar();
+    m_program.create();
+    m_program.help()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_program.help()));
+    QScrollBar *bar = m_program.help()->helpText->verticalScrollBar();
     QVERIFY(bar->isVisible());
 
     // The scroll bar runs its menu in a loop of its own: it is read and
@@ -176,7 +175,7 @@ void QtTextsTest::scrollBarMenuReadsInRussian()
 
 void QtTextsTest::errorBoxKeepsOneButton()
 {
-    m_program = createProgram(m_windows);
+    m_program.create();
     MessageBoxSeen box;
     answerNextMessageBox(&box);
     Application::instance()->invokeHandler([] { throw std::runtime_error("Not enough timers available"); });

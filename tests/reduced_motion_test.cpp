@@ -13,7 +13,7 @@
 #include "tests/support/animationsetting.h"
 #include "tests/support/eventloop.h"
 #include "tests/support/input.h"
-#include "tests/support/program.h"
+#include "tests/support/programundertest.h"
 
 #include "platform/controls/button.h"
 #include "platform/controls/label.h"
@@ -78,8 +78,7 @@ private slots:
     void changeFromAnotherClientIsIgnored();
 
 private:
-    std::unique_ptr<Application> m_program;
-    WindowSet m_windows{};
+    ProgramUnderTest m_program;
 };
 
 void ReducedMotionTest::initTestCase()
@@ -90,13 +89,12 @@ void ReducedMotionTest::initTestCase()
 
 void ReducedMotionTest::init()
 {
-    m_program = createProgram(m_windows);
-    QVERIFY(showTrainer(m_windows.trainer));
+    QVERIFY(m_program.start());
 }
 
 void ReducedMotionTest::cleanup()
 {
-    m_program.reset();
+    m_program.end();
 }
 
 void ReducedMotionTest::whatEachSettingSays_data()
@@ -157,7 +155,7 @@ void ReducedMotionTest::lowTempoRaisedWhileAnimationsAreOff()
     QFETCH(QString, input);
     QFETCH(QString, left);
     QFETCH(int, interval);
-    TrainerWindow *trainer = m_windows.trainer;
+    TrainerWindow *trainer = m_program.trainer();
     QVERIFY2(waitForLowestTempo(trainer, 334), "the portal's settings never raised the lowest tempo");
     // Assistive technology is told the range the field has now.
     QCOMPARE(accessibleDescription(trainer->tempoField), QStringLiteral("от 334 до 60000"));
@@ -174,7 +172,7 @@ void ReducedMotionTest::lowTempoRaisedWhileAnimationsAreOff()
 
 void ReducedMotionTest::arrowsStopAtTheRaisedLowestValue()
 {
-    TrainerWindow *trainer = m_windows.trainer;
+    TrainerWindow *trainer = m_program.trainer();
     QVERIFY2(waitForLowestTempo(trainer, 334), "the portal's settings never raised the lowest tempo");
     retype(trainer->tempoField, QStringLiteral("500"));
     QTest::keyClick(trainer->tempoField, Qt::Key_Down);
@@ -194,7 +192,7 @@ void ReducedMotionTest::arrowsStopAtTheRaisedLowestValue()
 
 void ReducedMotionTest::changeDuringTheExerciseCountsFromTheNextStart()
 {
-    TrainerWindow *trainer = m_windows.trainer;
+    TrainerWindow *trainer = m_program.trainer();
     QVERIFY2(waitForLowestTempo(trainer, 334), "the portal's settings never raised the lowest tempo");
 
     // Animations on again: 100 ms runs as before.
@@ -227,7 +225,7 @@ void ReducedMotionTest::changeDuringTheExerciseCountsFromTheNextStart()
 
 void ReducedMotionTest::changeFromAnotherClientIsIgnored()
 {
-    TrainerWindow *trainer = m_windows.trainer;
+    TrainerWindow *trainer = m_program.trainer();
     QVERIFY2(waitForLowestTempo(trainer, 334), "the portal's settings never raised the lowest tempo");
 
     // Any client of the bus can send a signal that looks like the portal's;

@@ -10,7 +10,7 @@
 #include "tests/support/bellcounter.h"
 #include "tests/support/eventloop.h"
 #include "tests/support/input.h"
-#include "tests/support/program.h"
+#include "tests/support/programundertest.h"
 
 #include "platform/controls/button.h"
 #include "platform/controls/limitedlineedit.h"
@@ -46,15 +46,13 @@ private slots:
 private:
     QToolButton *arrow(Qt::ArrowType direction) const;
 
-    std::unique_ptr<Application> m_program;
-    WindowSet m_windows{};
+    ProgramUnderTest m_program;
     std::unique_ptr<BellCounter> m_bells;
 };
 
 void TempoFieldTest::init()
 {
-    m_program = createProgram(m_windows);
-    QVERIFY(showTrainer(m_windows.trainer));
+    QVERIFY(m_program.start());
     m_bells = std::make_unique<BellCounter>();
     QVERIFY2(m_bells->isListening(), BellCounter::NotListening);
 }
@@ -62,12 +60,12 @@ void TempoFieldTest::init()
 void TempoFieldTest::cleanup()
 {
     m_bells.reset();
-    m_program.reset();
+    m_program.end();
 }
 
 QToolButton *TempoFieldTest::arrow(Qt::ArrowType direction) const
 {
-    for (QToolButton *button : m_windows.trainer->tempoField->findChildren<QToolButton *>()) {
+    for (QToolButton *button : m_program.trainer()->tempoField->findChildren<QToolButton *>()) {
         if (button->arrowType() == direction)
             return button;
     }
@@ -102,7 +100,7 @@ void TempoFieldTest::stepsAndClamps()
     QFETCH(QString, text);
     QFETCH(bool, up);
     QFETCH(QString, stepped);
-    SpinEdit *field = m_windows.trainer->tempoField;
+    SpinEdit *field = m_program.trainer()->tempoField;
 
     field->setText(text);
     field->setFocus();
@@ -117,19 +115,19 @@ void TempoFieldTest::stepsAndClamps()
 void TempoFieldTest::arrowStepsOnReleaseOverIt()
 {
     QToolButton *up = arrow(Qt::UpArrow);
-    m_windows.trainer->startStopButton->setFocus();
+    m_program.trainer()->startStopButton->setFocus();
 
     // The press gives the field the focus; the step comes with the release.
     QTest::mousePress(up, Qt::LeftButton);
-    QVERIFY(m_windows.trainer->tempoField->hasFocus());
-    QCOMPARE(m_windows.trainer->tempoField->text(), QStringLiteral("1000"));
+    QVERIFY(m_program.trainer()->tempoField->hasFocus());
+    QCOMPARE(m_program.trainer()->tempoField->text(), QStringLiteral("1000"));
     QTest::mouseRelease(up, Qt::LeftButton);
-    QCOMPARE(m_windows.trainer->tempoField->text(), QStringLiteral("1100"));
+    QCOMPARE(m_program.trainer()->tempoField->text(), QStringLiteral("1100"));
 
     // Released away from the arrow, the press takes no step.
     QTest::mousePress(up, Qt::LeftButton);
     QTest::mouseRelease(up, Qt::LeftButton, {}, QPoint(-10, -10));
-    QCOMPARE(m_windows.trainer->tempoField->text(), QStringLiteral("1100"));
+    QCOMPARE(m_program.trainer()->tempoField->text(), QStringLiteral("1100"));
 }
 
 void TempoFieldTest::heldArrowRepeats()
@@ -140,7 +138,7 @@ void TempoFieldTest::heldArrowRepeats()
     QToolButton *up = arrow(Qt::UpArrow);
     std::vector<Clock::time_point> steps;
     QStringList texts;
-    connect(m_windows.trainer->tempoField, &QLineEdit::textChanged, this, [&](const QString &text) {
+    connect(m_program.trainer()->tempoField, &QLineEdit::textChanged, this, [&](const QString &text) {
         steps.push_back(Clock::now());
         texts.append(text);
     });
@@ -197,25 +195,25 @@ void TempoFieldTest::typedCharactersAreFiltered()
     QFETCH(QString, result);
     QFETCH(int, beeps);
 
-    m_windows.trainer->tempoField->setText(text);
-    m_windows.trainer->tempoField->setFocus();
+    m_program.trainer()->tempoField->setText(text);
+    m_program.trainer()->tempoField->setFocus();
     m_bells->takeBells();
-    typeText(m_windows.trainer->tempoField, typed);
-    QCOMPARE(m_windows.trainer->tempoField->text(), result);
+    typeText(m_program.trainer()->tempoField, typed);
+    QCOMPARE(m_program.trainer()->tempoField->text(), result);
     QCOMPARE(m_bells->takeBells(), beeps);
     // Enter in the field starts nothing.
-    QCOMPARE(m_windows.trainer->startStopButton->text(), QStringLiteral("Старт"));
+    QCOMPARE(m_program.trainer()->startStopButton->text(), QStringLiteral("Старт"));
 }
 
 void TempoFieldTest::pastedTextIsNotFiltered()
 {
     QGuiApplication::clipboard()->setText(QStringLiteral(" 1e3 Ж"));
-    m_windows.trainer->tempoField->setText(QStringLiteral("5"));
-    m_windows.trainer->tempoField->setFocus();
-    m_windows.trainer->tempoField->end(false);
-    pressControl(m_windows.trainer->tempoField, Qt::Key_V);
-    QCOMPARE(m_windows.trainer->tempoField->text(), QStringLiteral("5 1e3 Ж"));
-    QCOMPARE(m_windows.trainer->tempoField->value(), 100);
+    m_program.trainer()->tempoField->setText(QStringLiteral("5"));
+    m_program.trainer()->tempoField->setFocus();
+    m_program.trainer()->tempoField->end(false);
+    pressControl(m_program.trainer()->tempoField, Qt::Key_V);
+    QCOMPARE(m_program.trainer()->tempoField->text(), QStringLiteral("5 1e3 Ж"));
+    QCOMPARE(m_program.trainer()->tempoField->value(), 100);
 }
 
 void TempoFieldTest::focusOutPullsInOutOfRangeNumbers_data()
@@ -246,11 +244,11 @@ void TempoFieldTest::focusOutPullsInOutOfRangeNumbers()
     QFETCH(QString, text);
     QFETCH(QString, left);
 
-    m_windows.trainer->tempoField->setFocus();
-    m_windows.trainer->tempoField->setText(text);
-    QTest::keyClick(m_windows.trainer->tempoField, Qt::Key_Tab);
-    QVERIFY(m_windows.trainer->phraseField->hasFocus());
-    QCOMPARE(m_windows.trainer->tempoField->text(), left);
+    m_program.trainer()->tempoField->setFocus();
+    m_program.trainer()->tempoField->setText(text);
+    QTest::keyClick(m_program.trainer()->tempoField, Qt::Key_Tab);
+    QVERIFY(m_program.trainer()->phraseField->hasFocus());
+    QCOMPARE(m_program.trainer()->tempoField->text(), left);
 }
 
 namespace {
@@ -274,7 +272,7 @@ void TempoFieldTest::onlyTheFocusLeavingPullsIn()
 {
     QFETCH(FocusAway, away);
     QFETCH(QString, left);
-    SpinEdit *field = m_windows.trainer->tempoField;
+    SpinEdit *field = m_program.trainer()->tempoField;
 
     retype(field, QStringLiteral("50"));
     switch (away) {
@@ -282,13 +280,13 @@ void TempoFieldTest::onlyTheFocusLeavingPullsIn()
         QTest::keyClick(field, Qt::Key_Tab);
         break;
     case FocusAway::ClickOnAnotherField:
-        QTest::mouseClick(m_windows.trainer->phraseField, Qt::LeftButton);
-        QVERIFY(m_windows.trainer->phraseField->hasFocus());
+        QTest::mouseClick(m_program.trainer()->phraseField, Qt::LeftButton);
+        QVERIFY(m_program.trainer()->phraseField->hasFocus());
         break;
     case FocusAway::AnotherWindowActivated:
-        m_windows.help->show();
-        m_windows.help->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_windows.help));
+        m_program.help()->show();
+        m_program.help()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_program.help()));
         break;
     case FocusAway::ContextMenu: {
         QMenu *menu = openContextMenu(field);
@@ -321,14 +319,14 @@ void TempoFieldTest::startReadsTheTempo()
     QFETCH(QString, shown);
     QFETCH(int, period);
 
-    retype(m_windows.trainer->tempoField, typed);
-    QCOMPARE(m_windows.trainer->tempoField->text(), typed);
+    retype(m_program.trainer()->tempoField, typed);
+    QCOMPARE(m_program.trainer()->tempoField->text(), typed);
     // Pressing the button takes the focus from the field first.
-    QTest::mouseClick(m_windows.trainer->startStopButton, Qt::LeftButton);
-    QCOMPARE(m_windows.trainer->startStopButton->text(), QStringLiteral("Финиш"));
-    QCOMPARE(m_windows.trainer->tempoField->text(), shown);
-    QCOMPARE(m_windows.trainer->cycleTimer->interval(), period);
-    QTest::mouseClick(m_windows.trainer->startStopButton, Qt::LeftButton);
+    QTest::mouseClick(m_program.trainer()->startStopButton, Qt::LeftButton);
+    QCOMPARE(m_program.trainer()->startStopButton->text(), QStringLiteral("Финиш"));
+    QCOMPARE(m_program.trainer()->tempoField->text(), shown);
+    QCOMPARE(m_program.trainer()->cycleTimer->interval(), period);
+    QTest::mouseClick(m_program.trainer()->startStopButton, Qt::LeftButton);
 }
 
 QTEST_MAIN(TempoFieldTest)

@@ -6,7 +6,7 @@
 // displays hidden, and on the screen each visible control drawn in its place.
 
 #include "tests/support/displaychecks.h"
-#include "tests/support/program.h"
+#include "tests/support/programundertest.h"
 #include "tests/support/xclient.h"
 
 #include "platform/controls/button.h"
@@ -15,6 +15,7 @@
 #include "platform/controls/spinedit.h"
 
 #include <QLineEdit>
+#include <QTest>
 
 using namespace testsupport;
 
@@ -44,19 +45,17 @@ private slots:
     void controls();
 
 private:
-    std::unique_ptr<Application> m_program;
-    WindowSet m_windows{};
+    ProgramUnderTest m_program;
 };
 
 void TrainerWindowTest::initTestCase()
 {
-    m_program = createProgram(m_windows);
-    QVERIFY(showTrainer(m_windows.trainer));
+    QVERIFY(m_program.start());
 }
 
 void TrainerWindowTest::cleanupTestCase()
 {
-    m_program.reset();
+    m_program.end();
 }
 
 void TrainerWindowTest::controls_data()
@@ -68,7 +67,7 @@ void TrainerWindowTest::controls_data()
     QTest::addColumn<int>("pixelHeight");
     QTest::addColumn<bool>("shown");
 
-    const auto held = [this](auto member) -> QWidget * { return m_windows.trainer->*member; };
+    const auto held = [this](auto member) -> QWidget * { return m_program.trainer()->*member; };
     // A label sizes itself to its text: its size here is the one the layout
     // was designed with, which the font chosen for it must come within 15 %
     // of across and two pixels up and down.
@@ -97,7 +96,7 @@ void TrainerWindowTest::controls()
 
     // The control that the member holds carries the member's name, which
     // assistive technology and tests know it by.
-    auto *control = m_windows.trainer->clientArea()->findChild<QWidget *>(name, Qt::FindDirectChildrenOnly);
+    auto *control = m_program.trainer()->clientArea()->findChild<QWidget *>(name, Qt::FindDirectChildrenOnly);
     QVERIFY(control);
     QCOMPARE(control, member);
     QCOMPARE(textOf(control), text);
@@ -119,7 +118,7 @@ void TrainerWindowTest::controls()
     QVERIFY(screen.isConnected());
     const QRect onScreen(control->mapToGlobal(QPoint(0, 0)), control->size());
     const QImage image = screen.grab(onScreen);
-    const QRgb face = m_windows.trainer->palette().color(QPalette::Window).rgb();
+    const QRgb face = m_program.trainer()->palette().color(QPalette::Window).rgb();
     const int drawn = countPixels(image, image.rect(), [face](QRgb pixel) { return (pixel & 0xffffff) != (face & 0xffffff); });
     QVERIFY2(drawn > 0, "nothing of it is drawn on the screen");
 }

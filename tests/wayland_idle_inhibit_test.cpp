@@ -6,7 +6,7 @@
 // exercise cycle runs, and only then, as the compositor itself reports it
 // over its IPC socket.
 
-#include "tests/support/program.h"
+#include "tests/support/programundertest.h"
 
 #include "platform/controls/button.h"
 #include "platform/controls/spinedit.h"
@@ -15,6 +15,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTest>
 
 using namespace testsupport;
 
@@ -61,8 +62,7 @@ private slots:
     void inhibitionEndsWithWindowSet();
 
 private:
-    std::unique_ptr<Application> m_program;
-    WindowSet m_windows{};
+    ProgramUnderTest m_program;
 };
 
 void WaylandIdleInhibitTest::initTestCase()
@@ -73,8 +73,8 @@ void WaylandIdleInhibitTest::initTestCase()
 
 void WaylandIdleInhibitTest::trainerSurfaceInhibitsOnlyWhileCycleRuns()
 {
-    m_program = createProgram(m_windows);
-    TrainerWindow *trainer = m_windows.trainer;
+    m_program.create();
+    TrainerWindow *trainer = m_program.trainer();
     trainer->tempoField->setValue(200);
     trainer->show();
     QVERIFY(QTest::qWaitForWindowExposed(trainer));
@@ -94,28 +94,28 @@ void WaylandIdleInhibitTest::trainerSurfaceInhibitsOnlyWhileCycleRuns()
     QTRY_COMPARE(trainerInhibitsIdle(), std::optional<bool>(true));
     trainer->startStopButton->click();
     QTRY_COMPARE(trainerInhibitsIdle(), std::optional<bool>(false));
-    m_program.reset();
+    m_program.end();
 }
 
 void WaylandIdleInhibitTest::inhibitionEndsWithWindowSet()
 {
-    m_program = createProgram(m_windows);
-    m_windows.trainer->tempoField->setValue(200);
-    m_windows.trainer->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_windows.trainer));
-    m_windows.trainer->startStopButton->click();
+    m_program.create();
+    m_program.trainer()->tempoField->setValue(200);
+    m_program.trainer()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_program.trainer()));
+    m_program.trainer()->startStopButton->click();
     QTRY_COMPARE(trainerInhibitsIdle(), std::optional<bool>(true));
 
     // "Выход" in the middle of an exercise: the window goes with its
     // inhibitor, and the program's connection stays usable.
-    m_windows.trainer->exitButton->click();
-    m_program.reset();
+    m_program.trainer()->exitButton->click();
+    m_program.end();
     QTRY_COMPARE(trainerInhibitsIdle(), std::optional<bool>());
-    m_program = createProgram(m_windows);
-    m_windows.trainer->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_windows.trainer));
+    m_program.create();
+    m_program.trainer()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_program.trainer()));
     QTRY_COMPARE(trainerInhibitsIdle(), std::optional<bool>(false));
-    m_program.reset();
+    m_program.end();
 }
 
 QTEST_MAIN(WaylandIdleInhibitTest)

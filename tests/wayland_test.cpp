@@ -13,6 +13,7 @@
 #include "tests/support/displaychecks.h"
 #include "tests/support/eventloop.h"
 #include "tests/support/program.h"
+#include "tests/support/programundertest.h"
 #include "tests/support/widgetlog.h"
 
 #include "info/aboutwindow.h"
@@ -69,39 +70,38 @@ private slots:
     void programStartsOnWayland();
 
 private:
-    std::unique_ptr<Application> m_program;
-    WindowSet m_windows{};
+    ProgramUnderTest m_program;
 };
 
 void WaylandTest::initTestCase()
 {
     // Fail rather than pass on some other window system.
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("wayland"));
-    m_program = createProgram(m_windows);
+    m_program.create();
 }
 
 void WaylandTest::cleanupTestCase()
 {
-    m_program.reset();
+    m_program.end();
 }
 
 void WaylandTest::trainerShowsAtItsDesignedSize()
 {
-    m_windows.trainer->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_windows.trainer));
-    QVERIFY(m_windows.about->isHidden() && m_windows.help->isHidden());
+    m_program.trainer()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_program.trainer()));
+    QVERIFY(m_program.about()->isHidden() && m_program.help()->isHidden());
     // The compositor places the window, but its size, decoration included,
     // is still the layout's.
-    QTRY_COMPARE(m_windows.trainer->frameGeometry().size(), QSize(600, 220));
+    QTRY_COMPARE(m_program.trainer()->frameGeometry().size(), QSize(600, 220));
 }
 
 void WaylandTest::desktopIsWaylands()
 {
     Desktop &desktop = Desktop::current();
     QVERIFY(dynamic_cast<WaylandDesktop *>(&desktop));
-    desktop.skipTaskbar(m_windows.about);
-    QCOMPARE(desktop.frameExtents(m_windows.about), std::nullopt);
-    QVERIFY(m_windows.about->isHidden());
+    desktop.skipTaskbar(m_program.about());
+    QCOMPARE(desktop.frameExtents(m_program.about()), std::nullopt);
+    QVERIFY(m_program.about()->isHidden());
 }
 
 void WaylandTest::repaintLeavesNothingUnsent()
@@ -112,8 +112,8 @@ void WaylandTest::repaintLeavesNothingUnsent()
     // repaint committed must already be on its way to the compositor, or the
     // window thread's wait that follows would hold it back.
     for (const bool shown : {true, false}) {
-        m_windows.trainer->smallDisplay->setVisible(shown);
-        m_windows.trainer->repaintNow();
+        m_program.trainer()->smallDisplay->setVisible(shown);
+        m_program.trainer()->repaintNow();
         QCOMPARE(wl_display_flush(display), 0);
     }
 }
@@ -121,28 +121,28 @@ void WaylandTest::repaintLeavesNothingUnsent()
 void WaylandTest::exerciseCycleRuns()
 {
     constexpr int tempo = 200;
-    m_windows.trainer->tempoField->setValue(tempo);
+    m_program.trainer()->tempoField->setValue(tempo);
     WidgetLog log;
-    log.watch(m_windows.trainer->smallDisplay);
-    log.watch(m_windows.trainer->largeDisplay);
+    log.watch(m_program.trainer()->smallDisplay);
+    log.watch(m_program.trainer()->largeDisplay);
 
-    QTest::mouseClick(m_windows.trainer->startStopButton, Qt::LeftButton);
-    QCOMPARE(m_windows.trainer->startStopButton->text(), QStringLiteral("Финиш"));
-    QCOMPARE(m_windows.trainer->cycleTimer->interval(), tempo);
+    QTest::mouseClick(m_program.trainer()->startStopButton, Qt::LeftButton);
+    QCOMPARE(m_program.trainer()->startStopButton->text(), QStringLiteral("Финиш"));
+    QCOMPARE(m_program.trainer()->cycleTimer->interval(), tempo);
     // One tick: the small display is painted, then, half the tempo later,
     // the large one is shown in its place.
-    const auto tickDone = [&] { return !log.times(m_windows.trainer->smallDisplay, QEvent::Paint).empty() && !log.times(m_windows.trainer->largeDisplay, QEvent::Paint).empty(); };
+    const auto tickDone = [&] { return !log.times(m_program.trainer()->smallDisplay, QEvent::Paint).empty() && !log.times(m_program.trainer()->largeDisplay, QEvent::Paint).empty(); };
     QVERIFY(runEventLoopUntil(tickDone, 5000));
-    const Clock::time_point smallPainted = log.times(m_windows.trainer->smallDisplay, QEvent::Paint).front();
-    const Clock::time_point largeShown = log.times(m_windows.trainer->largeDisplay, QEvent::Show).front();
+    const Clock::time_point smallPainted = log.times(m_program.trainer()->smallDisplay, QEvent::Paint).front();
+    const Clock::time_point largeShown = log.times(m_program.trainer()->largeDisplay, QEvent::Show).front();
     QVERIFY(millisecondsBetween(smallPainted, largeShown) >= tempo / 2 - 1);
-    QVERIFY(m_windows.trainer->smallDisplay->isHidden());
-    QVERIFY(m_windows.trainer->largeDisplay->isVisible());
+    QVERIFY(m_program.trainer()->smallDisplay->isHidden());
+    QVERIFY(m_program.trainer()->largeDisplay->isVisible());
 
-    QTest::mouseClick(m_windows.trainer->startStopButton, Qt::LeftButton);
-    QCOMPARE(m_windows.trainer->startStopButton->text(), QStringLiteral("Старт"));
-    QVERIFY(!m_windows.trainer->cycleTimer->isEnabled());
-    QVERIFY(m_windows.trainer->smallDisplay->isHidden() && m_windows.trainer->largeDisplay->isHidden());
+    QTest::mouseClick(m_program.trainer()->startStopButton, Qt::LeftButton);
+    QCOMPARE(m_program.trainer()->startStopButton->text(), QStringLiteral("Старт"));
+    QVERIFY(!m_program.trainer()->cycleTimer->isEnabled());
+    QVERIFY(m_program.trainer()->smallDisplay->isHidden() && m_program.trainer()->largeDisplay->isHidden());
 }
 
 void WaylandTest::infoWindowsOpenAndHide_data()
@@ -155,22 +155,22 @@ void WaylandTest::infoWindowsOpenAndHide_data()
 void WaylandTest::infoWindowsOpenAndHide()
 {
     QFETCH(int, window);
-    Button *open = window == 2 ? m_windows.trainer->aboutButton : m_windows.trainer->helpButton;
-    Form *form = window == 2 ? static_cast<Form *>(m_windows.about) : m_windows.help;
-    Button *ok = window == 2 ? m_windows.about->okButton : m_windows.help->okButton;
+    Button *open = window == 2 ? m_program.trainer()->aboutButton : m_program.trainer()->helpButton;
+    Form *form = window == 2 ? static_cast<Form *>(m_program.about()) : m_program.help();
+    Button *ok = window == 2 ? m_program.about()->okButton : m_program.help()->okButton;
 
     QTest::mouseClick(open, Qt::LeftButton);
     QVERIFY(QTest::qWaitForWindowExposed(form));
     QTest::mouseClick(ok, Qt::LeftButton);
     QVERIFY(form->isHidden());
-    QVERIFY(m_windows.trainer->isVisible());
+    QVERIFY(m_program.trainer()->isVisible());
 }
 
 void WaylandTest::closingTheTrainerEndsTheLoopWithZero()
 {
     bool timedOut = false;
-    const WindowGuards guards(m_windows);
-    QTimer::singleShot(0, [this] { QTest::mouseClick(m_windows.trainer->exitButton, Qt::LeftButton); });
+    const WindowGuards guards(m_program.windows());
+    QTimer::singleShot(0, [this] { QTest::mouseClick(m_program.trainer()->exitButton, Qt::LeftButton); });
     // The safety net goes with this function, so that it cannot fire into a
     // later one.
     QTimer safety;
@@ -180,7 +180,7 @@ void WaylandTest::closingTheTrainerEndsTheLoopWithZero()
         QCoreApplication::quit();
     });
     safety.start(10000);
-    QCOMPARE(m_program->run(), 0);
+    QCOMPARE(m_program.application().run(), 0);
     QVERIFY(!timedOut);
     QVERIFY(guards.allDestroyed());
 }

@@ -8,6 +8,7 @@
 
 #include "tests/support/messagebox.h"
 #include "tests/support/program.h"
+#include "tests/support/programundertest.h"
 #include "tests/support/widgetlog.h"
 #include "tests/support/xclient.h"
 
@@ -79,21 +80,19 @@ private:
     // ends it after a time-out in case nothing else does.
     int runProgram(const std::function<void()> &whileRunning);
 
-    std::unique_ptr<Application> m_program;
-
-    WindowSet m_windows{};
+    ProgramUnderTest m_program;
     bool m_timedOut = false;
 };
 
 void WindowSetTest::init()
 {
-    m_program = createProgram(m_windows);
+    m_program.create();
     m_timedOut = false;
 }
 
 void WindowSetTest::cleanup()
 {
-    m_program.reset();
+    m_program.end();
 }
 
 int WindowSetTest::runProgram(const std::function<void()> &whileRunning)
@@ -106,7 +105,7 @@ int WindowSetTest::runProgram(const std::function<void()> &whileRunning)
         QCoreApplication::quit();
     });
     safety.start(20000);
-    return m_program->run();
+    return m_program.application().run();
 }
 
 void WindowSetTest::programStartsWithTheTrainerAndEndsWithIt_data()
@@ -205,7 +204,7 @@ void WindowSetTest::programStartsWithTheTrainerAndEndsWithIt()
 
 void WindowSetTest::motionSettingsAreAskedAfterTheFirstPicture()
 {
-    TrainerWindow *trainer = m_windows.trainer;
+    TrainerWindow *trainer = m_program.trainer();
     const auto asked = [trainer] { return trainer->findChild<MotionPreference *>() != nullptr; };
     QVERIFY(!asked());
     WidgetLog log;
@@ -219,18 +218,18 @@ void WindowSetTest::motionSettingsAreAskedAfterTheFirstPicture()
 
 void WindowSetTest::windowsAreCreatedOnceInOrder()
 {
-    QVERIFY(m_windows.trainer && m_windows.about && m_windows.help);
-    QCOMPARE(m_program->mainForm(), m_windows.trainer);
-    QVERIFY(!m_windows.trainer->isVisible() && !m_windows.about->isVisible() && !m_windows.help->isVisible());
+    QVERIFY(m_program.trainer() && m_program.about() && m_program.help());
+    QCOMPARE(m_program.application().mainForm(), m_program.trainer());
+    QVERIFY(!m_program.trainer()->isVisible() && !m_program.about()->isVisible() && !m_program.help()->isVisible());
 
     // The application object owns the windows and destroys them newest
     // first, which shows the order they were created in.
     std::vector<QObject *> destroyed;
-    const std::vector<QObject *> created = {m_windows.trainer, m_windows.about, m_windows.help};
-    const WindowGuards guards(m_windows);
+    const std::vector<QObject *> created = {m_program.trainer(), m_program.about(), m_program.help()};
+    const WindowGuards guards(m_program.windows());
     for (QObject *form : created)
         connect(form, &QObject::destroyed, this, [&destroyed](QObject *gone) { destroyed.push_back(gone); });
-    m_program->destroyForms();
+    m_program.application().destroyForms();
     QVERIFY(std::equal(destroyed.begin(), destroyed.end(), created.rbegin(), created.rend()));
     QVERIFY(guards.allDestroyed());
 }
@@ -252,20 +251,20 @@ void WindowSetTest::runShowsTheTrainerAloneAndEndsWhenItCloses()
     bool othersHidden = false;
     bool focusOnStart = false;
     bool othersShown = true;
-    const WindowGuards guards(m_windows);
+    const WindowGuards guards(m_program.windows());
     const int exitCode = runProgram([&] {
-        active = QTest::qWaitForWindowActive(m_windows.trainer);
-        othersHidden = !m_windows.about->isVisible() && !m_windows.help->isVisible();
-        focusOnStart = QApplication::focusWidget() == m_windows.trainer->startStopButton;
+        active = QTest::qWaitForWindowActive(m_program.trainer());
+        othersHidden = !m_program.about()->isVisible() && !m_program.help()->isVisible();
+        focusOnStart = QApplication::focusWidget() == m_program.trainer()->startStopButton;
         if (closing == Closing::TitleBarWithOthersShown) {
-            QTest::mouseClick(m_windows.trainer->aboutButton, Qt::LeftButton);
-            QTest::mouseClick(m_windows.trainer->helpButton, Qt::LeftButton);
-            othersShown = QTest::qWaitForWindowExposed(m_windows.about) && QTest::qWaitForWindowExposed(m_windows.help);
+            QTest::mouseClick(m_program.trainer()->aboutButton, Qt::LeftButton);
+            QTest::mouseClick(m_program.trainer()->helpButton, Qt::LeftButton);
+            othersShown = QTest::qWaitForWindowExposed(m_program.about()) && QTest::qWaitForWindowExposed(m_program.help());
         }
         if (closing == Closing::ExitButton)
-            QTest::mouseClick(m_windows.trainer->exitButton, Qt::LeftButton);
+            QTest::mouseClick(m_program.trainer()->exitButton, Qt::LeftButton);
         else
-            XClient().closeWindow(xcb_window_t(m_windows.trainer->winId()));
+            XClient().closeWindow(xcb_window_t(m_program.trainer()->winId()));
     });
 
     QVERIFY(!m_timedOut);
@@ -294,8 +293,8 @@ void WindowSetTest::outerGeometryIsTheLayouts()
 
     XClient desktop;
     desktop.watchDesktop();
-    QVERIFY(showTrainer(m_windows.trainer));
-    Form *form = windowNumber(m_windows, window);
+    QVERIFY(m_program.showTrainer());
+    Form *form = windowNumber(m_program.windows(), window);
     form->showInFront();
     QVERIFY(QTest::qWaitForWindowExposed(form));
     QTRY_COMPARE(form->frameGeometry(), outer);
@@ -319,14 +318,14 @@ void WindowSetTest::othersShowInFrontAndCloseToHidden_data()
 void WindowSetTest::othersShowInFrontAndCloseToHidden()
 {
     QFETCH(int, window);
-    QVERIFY(showTrainer(m_windows.trainer));
-    const QPointer<Form> form = windowNumber(m_windows, window);
-    Button *button = window == 2 ? m_windows.trainer->aboutButton : m_windows.trainer->helpButton;
+    QVERIFY(m_program.showTrainer());
+    const QPointer<Form> form = windowNumber(m_program.windows(), window);
+    Button *button = window == 2 ? m_program.trainer()->aboutButton : m_program.trainer()->helpButton;
     XClient desktop;
     const auto stackedAboveTrainer = [&] {
         const std::vector<uint32_t> stack = desktop.cardinals(desktop.root(), "_NET_CLIENT_LIST_STACKING");
         const auto above = std::find(stack.begin(), stack.end(), uint32_t(form->winId()));
-        const auto trainer = std::find(stack.begin(), stack.end(), uint32_t(m_windows.trainer->winId()));
+        const auto trainer = std::find(stack.begin(), stack.end(), uint32_t(m_program.trainer()->winId()));
         return above != stack.end() && trainer != stack.end() && above > trainer;
     };
 
@@ -337,15 +336,15 @@ void WindowSetTest::othersShowInFrontAndCloseToHidden()
 
     // Modeless: the trainer still takes input while the other is shown.
     QVERIFY(!QApplication::activeModalWidget());
-    QTest::mouseClick(m_windows.trainer->startStopButton, Qt::LeftButton);
-    QCOMPARE(m_windows.trainer->startStopButton->text(), QStringLiteral("Финиш"));
-    QTest::mouseClick(m_windows.trainer->startStopButton, Qt::LeftButton);
+    QTest::mouseClick(m_program.trainer()->startStopButton, Qt::LeftButton);
+    QCOMPARE(m_program.trainer()->startStopButton->text(), QStringLiteral("Финиш"));
+    QTest::mouseClick(m_program.trainer()->startStopButton, Qt::LeftButton);
 
     // The title-bar close button hides the window and nothing more.
     desktop.closeWindow(xcb_window_t(form->winId()));
     QTRY_VERIFY(!form->isVisible());
     QVERIFY2(form, "closing destroyed the window");
-    QVERIFY(m_windows.trainer->isVisible());
+    QVERIFY(m_program.trainer()->isVisible());
 
     // Shown again, it is the same window, in the same place, in front.
     QTest::mouseClick(button, Qt::LeftButton);
@@ -354,9 +353,9 @@ void WindowSetTest::othersShowInFrontAndCloseToHidden()
     QTRY_VERIFY(stackedAboveTrainer());
 
     // Showing a window that is already shown brings it to the front.
-    m_windows.trainer->activateWindow();
-    m_windows.trainer->raise();
-    QVERIFY(QTest::qWaitForWindowActive(m_windows.trainer));
+    m_program.trainer()->activateWindow();
+    m_program.trainer()->raise();
+    QVERIFY(QTest::qWaitForWindowActive(m_program.trainer()));
     QTRY_VERIFY(!stackedAboveTrainer());
     QTest::mouseClick(button, Qt::LeftButton);
     QVERIFY(QTest::qWaitForWindowActive(form));
@@ -365,12 +364,12 @@ void WindowSetTest::othersShowInFrontAndCloseToHidden()
 
 void WindowSetTest::othersStayOffTheTaskbar()
 {
-    QVERIFY(showTrainer(m_windows.trainer));
+    QVERIFY(m_program.showTrainer());
     XClient desktop;
     const auto offTaskbar = [&](QWidget *form) {
         return desktop.atomNames(xcb_window_t(form->winId()), "_NET_WM_STATE").contains("_NET_WM_STATE_SKIP_TASKBAR");
     };
-    for (Form *form : {static_cast<Form *>(m_windows.about), static_cast<Form *>(m_windows.help)}) {
+    for (Form *form : {static_cast<Form *>(m_program.about()), static_cast<Form *>(m_program.help())}) {
         // The window manager drops the state when a window is hidden, so
         // every showing must carry it again.
         for (int showing = 0; showing < 2; ++showing) {
@@ -381,53 +380,53 @@ void WindowSetTest::othersStayOffTheTaskbar()
             QTRY_VERIFY(!form->isVisible());
         }
     }
-    QVERIFY(!offTaskbar(m_windows.trainer));
+    QVERIFY(!offTaskbar(m_program.trainer()));
 }
 
 void WindowSetTest::minimisingTheTrainerTakesTheOthersAlong()
 {
-    QVERIFY(showTrainer(m_windows.trainer));
-    QTest::mouseClick(m_windows.trainer->aboutButton, Qt::LeftButton);
-    QVERIFY(QTest::qWaitForWindowExposed(m_windows.about));
+    QVERIFY(m_program.showTrainer());
+    QTest::mouseClick(m_program.trainer()->aboutButton, Qt::LeftButton);
+    QVERIFY(QTest::qWaitForWindowExposed(m_program.about()));
     XClient desktop;
 
-    desktop.minimise(xcb_window_t(m_windows.trainer->winId()));
-    QTRY_VERIFY(m_windows.trainer->isMinimized());
-    QTRY_VERIFY(!m_windows.about->isVisible());
-    QVERIFY(!m_windows.help->isVisible());
+    desktop.minimise(xcb_window_t(m_program.trainer()->winId()));
+    QTRY_VERIFY(m_program.trainer()->isMinimized());
+    QTRY_VERIFY(!m_program.about()->isVisible());
+    QVERIFY(!m_program.help()->isVisible());
 
-    desktop.activate(xcb_window_t(m_windows.trainer->winId()));
-    QTRY_VERIFY(!m_windows.trainer->isMinimized());
-    QTRY_VERIFY(m_windows.about->isVisible());
-    QVERIFY(QTest::qWaitForWindowExposed(m_windows.about));
-    QVERIFY(!m_windows.help->isVisible());
-    QTRY_VERIFY(desktop.atomNames(xcb_window_t(m_windows.about->winId()), "_NET_WM_STATE").contains("_NET_WM_STATE_SKIP_TASKBAR"));
+    desktop.activate(xcb_window_t(m_program.trainer()->winId()));
+    QTRY_VERIFY(!m_program.trainer()->isMinimized());
+    QTRY_VERIFY(m_program.about()->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(m_program.about()));
+    QVERIFY(!m_program.help()->isVisible());
+    QTRY_VERIFY(desktop.atomNames(xcb_window_t(m_program.about()->winId()), "_NET_WM_STATE").contains("_NET_WM_STATE_SKIP_TASKBAR"));
 }
 
 void WindowSetTest::scrollBarsFollowVisibleControls()
 {
-    QVERIFY(showTrainer(m_windows.trainer));
-    const QScrollArea *scroller = m_windows.trainer->findChild<QScrollArea *>();
+    QVERIFY(m_program.showTrainer());
+    const QScrollArea *scroller = m_program.trainer()->findChild<QScrollArea *>();
     const QScrollBar *across = scroller->horizontalScrollBar();
     const QScrollBar *down = scroller->verticalScrollBar();
-    const QSize designed = m_windows.trainer->size();
-    qInfo("client area %dx%d; the hidden large display reaches %d pixels across", designed.width(), designed.height(), m_windows.trainer->largeDisplay->geometry().right() + 1);
+    const QSize designed = m_program.trainer()->size();
+    qInfo("client area %dx%d; the hidden large display reaches %d pixels across", designed.width(), designed.height(), m_program.trainer()->largeDisplay->geometry().right() + 1);
     QVERIFY(!across->isVisible() && !down->isVisible());
 
     // Narrower than the last button: the bar across comes, and goes again.
-    m_windows.trainer->resize(300, designed.height());
+    m_program.trainer()->resize(300, designed.height());
     QTRY_VERIFY(across->isVisible());
     QVERIFY(!down->isVisible());
-    m_windows.trainer->resize(designed);
+    m_program.trainer()->resize(designed);
     QTRY_VERIFY(!across->isVisible());
 
     // Lower than the large display, which is hidden: no bar until it shows.
-    m_windows.trainer->resize(designed.width(), 120);
+    m_program.trainer()->resize(designed.width(), 120);
     QTest::qWait(50);
     QVERIFY(!down->isVisible());
-    m_windows.trainer->largeDisplay->show();
+    m_program.trainer()->largeDisplay->show();
     QTRY_VERIFY(down->isVisible());
-    m_windows.trainer->largeDisplay->hide();
+    m_program.trainer()->largeDisplay->hide();
     QTRY_VERIFY(!down->isVisible());
 }
 
@@ -456,7 +455,7 @@ void WindowSetTest::handlerErrorsShowInTheBoxAndTheLoopGoesOn()
         Application::instance()->invokeHandler([&] { throw std::runtime_error(message.toStdString()); });
         QTimer::singleShot(0, [&] {
             wentOn = true;
-            m_windows.trainer->close();
+            m_program.trainer()->close();
         });
     });
 

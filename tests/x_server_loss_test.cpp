@@ -11,13 +11,13 @@
 
 #include "tests/support/displaychecks.h"
 #include "tests/support/eventloop.h"
+#include "tests/support/programprocess.h"
 #include "tests/support/stalesocket.h"
 #include "tests/support/xclient.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -159,10 +159,8 @@ void XServerLossTest::programWithoutAServerSaysSo()
     }
     if (!platform.isEmpty())
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
-    QProcess program;
-    program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(MAYATNITSA_PROGRAM), {});
-    QVERIFY(program.waitForStarted());
+    ProgramProcess program(QStringLiteral(MAYATNITSA_PROGRAM), environment);
+    QVERIFY(program.launch());
     QVERIFY2(program.waitForFinished(10000), "the program still runs without a display");
     const QString message = QString::fromLocal8Bit(program.readAllStandardError()).trimmed();
 
@@ -189,14 +187,8 @@ void XServerLossTest::programTakesThePlatformArgument()
     QProcessEnvironment environment = environmentWithoutDisplay();
     if (!platform.isEmpty())
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
-    QProcess program;
-    program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(MAYATNITSA_PROGRAM), arguments);
-    QVERIFY(program.waitForStarted());
-    const auto stopProgram = qScopeGuard([&] {
-        program.kill();
-        program.waitForFinished();
-    });
+    ProgramProcess program(QStringLiteral(MAYATNITSA_PROGRAM), environment);
+    QVERIFY(program.launch(arguments));
 
     // Refused, it would say so and end at once, before Qt starts; on the
     // offscreen platform it runs until it is ended.
@@ -226,14 +218,8 @@ void XServerLossTest::programEndsWhenTheServerGoes()
     environment.insert(QStringLiteral("DISPLAY"), server.display());
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    QProcess program;
-    program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(MAYATNITSA_PROGRAM), {});
-    QVERIFY(program.waitForStarted());
-    const auto stopProgram = qScopeGuard([&] {
-        program.kill();
-        program.waitForFinished();
-    });
+    ProgramProcess program(QStringLiteral(MAYATNITSA_PROGRAM), environment);
+    QVERIFY(program.launch());
 
     XClient desktop(qPrintable(server.display()));
     QVERIFY(desktop.isConnected());
