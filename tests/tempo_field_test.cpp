@@ -19,7 +19,11 @@
 
 #include <QClipboard>
 #include <QLocale>
+#include <QThread>
 #include <QToolButton>
+
+#include <limits>
+#include <optional>
 
 using namespace testsupport;
 
@@ -32,7 +36,9 @@ private slots:
     void stepsAndClamps_data();
     void stepsAndClamps();
     void arrowStepsOnReleaseOverIt();
-    void heldArrowRepeats();
+    void heldArrowSteps_data();
+    void heldArrowSteps();
+    void heldArrowNeverRepeatsEarly();
     void typedCharactersAreFiltered_data();
     void typedCharactersAreFiltered();
     void pastedTextIsNotFiltered();
@@ -130,43 +136,104 @@ void TempoFieldTest::arrowStepsOnReleaseOverIt()
     QCOMPARE(m_program.trainer()->tempoField->text(), QStringLiteral("1100"));
 }
 
-void TempoFieldTest::heldArrowRepeats()
+namespace {
+
+// Waits until the monotonic clock's milliseconds are 50 past a multiple of
+// 200. A coarse 400 ms timer started then is rounded down to the previous
+// multiple of 200 ms and fires 20 ms early.
+void waitForCoarseTimersToRoundDown()
 {
-    // Only the order and the number of the steps are checked here, with
-    // bounds that a stalled machine cannot break; how soon and how often the
-    // arrow repeats is timed by bench/trainer_bench.
+    while (std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count() % 200 != 50)
+        QThread::usleep(100);
+}
+
+// Holds `held` down three times, each pressed when coarse timers fire early,
+// and returns the earliest time from a press to the first `stepped` signal
+// of `stepper`, or nothing if a hold brought none in a second.
+template<typename Sender, typename Signal>
+std::optional<double> earliestFirstRepeat(QToolButton *held, Sender *stepper, Signal stepped)
+{
+    double earliest = std::numeric_limits<double>::max();
+    for (int hold = 0; hold < 3; ++hold) {
+        waitForCoarseTimersToRoundDown();
+        std::optional<Clock::time_point> firstStep;
+        QEventLoop loop;
+        const QMetaObject::Connection noted = QObject::connect(stepper, stepped, &loop, [&] {
+            firstStep = Clock::now();
+            loop.quit();
+        });
+        QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+        const Clock::time_point pressed = Clock::now();
+        QTest::mousePress(held, Qt::LeftButton);
+        loop.exec();
+        QObject::disconnect(noted);
+        QTest::mouseRelease(held, Qt::LeftButton);
+        if (!firstStep)
+            return std::nullopt;
+        earliest = std::min(earliest, millisecondsBetween(pressed, *firstStep));
+    }
+    return earliest;
+}
+
+} // namespace
+
+void TempoFieldTest::heldArrowSteps_data()
+{
+    QTest::addColumn<int>("holdMilliseconds");
+    QTest::addColumn<QStringList>("texts");
+
+    QTest::newRow("shorter than the delay: the release's step") << 390 << QStringList{"1100"};
+    QTest::newRow("400 + 6 * 100 ms and a half: seven repeats and the release's step")
+        << 1050 << QStringList{"1100", "1200", "1300", "1400", "1500", "1600", "1700", "1800"};
+}
+
+void TempoFieldTest::heldArrowSteps()
+{
+    QFETCH(int, holdMilliseconds);
+    QFETCH(QStringList, texts);
     QToolButton *up = arrow(Qt::UpArrow);
-    std::vector<Clock::time_point> steps;
-    QStringList texts;
-    connect(m_program.trainer()->tempoField, &QLineEdit::textChanged, this, [&](const QString &text) {
-        steps.push_back(Clock::now());
-        texts.append(text);
+    QStringList stepped;
+    connect(m_program.trainer()->tempoField, &QLineEdit::textChanged, this, [&](const QString &text) { stepped.append(text); });
+
+    // The release is a precise timer of the same event loop, started before
+    // the press: it comes after every repeat due before it and before every
+    // one due after it, even on a machine that runs them all late.
+    QEventLoop loop;
+    QTimer release;
+    release.setTimerType(Qt::PreciseTimer);
+    release.setSingleShot(true);
+    connect(&release, &QTimer::timeout, &loop, [&] {
+        QTest::mouseRelease(up, Qt::LeftButton);
+        loop.quit();
     });
-
-    // A short hold takes only the step of the release.
+    // Pressed when a coarse timer would fire early: the short hold shows
+    // whether the first repeat waits its whole delay.
+    waitForCoarseTimersToRoundDown();
+    release.start(holdMilliseconds);
     QTest::mousePress(up, Qt::LeftButton);
-    QVERIFY(!runEventLoopUntil([&] { return !steps.empty(); }, 100));
-    QTest::mouseRelease(up, Qt::LeftButton);
-    QCOMPARE(texts, QStringList{QStringLiteral("1100")});
+    loop.exec();
 
-    // A long hold repeats the step, first after a delay, and the release adds
-    // one more step: every step adds 100, one after the other.
-    steps.clear();
-    texts.clear();
-    const Clock::time_point pressed = Clock::now();
-    QTest::mousePress(up, Qt::LeftButton);
-    const bool repeated = runEventLoopUntil([&] { return steps.size() >= 3; }, 1500);
-    const std::vector<Clock::time_point> repeats = steps;
-    QTest::mouseRelease(up, Qt::LeftButton);
+    QCOMPARE(stepped, texts);
+}
 
-    QVERIFY2(repeated, qPrintable(QStringLiteral("%1 repeats in 1.5 s of holding").arg(repeats.size())));
-    QCOMPARE(texts.size(), qsizetype(repeats.size() + 1));
-    for (qsizetype i = 0; i < texts.size(); ++i)
-        QCOMPARE(texts[i], QString::number(1200 + 100 * i));
-    // The hold repeats after a delay, not at once: a stall can only make the
-    // first repeat later.
-    QVERIFY2(millisecondsBetween(pressed, repeats.front()) >= 300,
-             qPrintable(QStringLiteral("first repeat after %1 ms").arg(millisecondsBetween(pressed, repeats.front()))));
+void TempoFieldTest::heldArrowNeverRepeatsEarly()
+{
+    // Qt's own tool button repeats on a coarse timer.
+    QToolButton qtArrow;
+    qtArrow.setAutoRepeat(true);
+    qtArrow.setAutoRepeatDelay(400);
+    qtArrow.setAutoRepeatInterval(100);
+    qtArrow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&qtArrow));
+    const std::optional<double> qtFirst = earliestFirstRepeat(&qtArrow, &qtArrow, &QAbstractButton::clicked);
+    QVERIFY(qtFirst);
+    QEXPECT_FAIL("", "Qt 6.4: QAbstractButton's auto-repeat runs on a coarse timer, which may fire 5 % early; SpinEdit repeats on a precise one",
+                 Continue);
+    QVERIFY2(*qtFirst >= 400, qPrintable(QStringLiteral("Qt's first repeat after %1 ms").arg(*qtFirst)));
+
+    const std::optional<double> first = earliestFirstRepeat(arrow(Qt::UpArrow), m_program.trainer()->tempoField, &QLineEdit::textChanged);
+    QVERIFY(first);
+    QVERIFY2(*first >= 400, qPrintable(QStringLiteral("first repeat after %1 ms").arg(*first)));
 }
 
 void TempoFieldTest::typedCharactersAreFiltered_data()

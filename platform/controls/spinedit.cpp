@@ -23,6 +23,14 @@ SpinEdit::SpinEdit(QWidget *parent)
     , m_down(addArrow(Qt::DownArrow, -1))
 {
     setTextMargins(0, 0, ArrowWidth, 0);
+    // Written for Qt 6.4: QAbstractButton's own auto-repeat runs on a coarse
+    // timer, which Qt lets fire up to 5 % early or late to wake together with
+    // other timers, so a held arrow would repeat anywhere from 380 to 420 ms
+    // after the press. A precise timer never fires early, and late only by
+    // what the machine's load costs.
+    m_repeatTimer.setTimerType(Qt::PreciseTimer);
+    m_repeatTimer.setSingleShot(true);
+    connect(&m_repeatTimer, &QTimer::timeout, this, &SpinEdit::repeatStep);
     // Every change of the value, by arrow, key, typing or paste, is a
     // change of the text.
     connect(this, &QLineEdit::textChanged, this, &SpinEdit::tellValueChanged);
@@ -41,14 +49,44 @@ QToolButton *SpinEdit::addArrow(Qt::ArrowType direction, int steps)
     arrow->setArrowType(direction);
     arrow->setFocusPolicy(Qt::NoFocus);
     arrow->setCursor(Qt::ArrowCursor);
-    // A held arrow repeats its step; every repeat and the final release over
-    // the arrow each count as one click.
-    arrow->setAutoRepeat(true);
-    arrow->setAutoRepeatDelay(ArrowRepeatDelay);
-    arrow->setAutoRepeatInterval(ArrowRepeatInterval);
-    connect(arrow, &QToolButton::pressed, this, [this] { setFocus(Qt::MouseFocusReason); });
+    // The arrow is down from the press until the release, and also while
+    // the held pointer is back over it after leaving it; it repeats while it
+    // is down, and the release over it takes one more step.
+    connect(arrow, &QToolButton::pressed, this, [this, steps] {
+        setFocus(Qt::MouseFocusReason);
+        startRepeating(steps);
+    });
+    connect(arrow, &QToolButton::released, &m_repeatTimer, &QTimer::stop);
     connect(arrow, &QToolButton::clicked, this, [this, steps] { stepBy(steps); });
     return arrow;
+}
+
+void SpinEdit::startRepeating(int steps)
+{
+    m_repeatSteps = steps;
+    m_nextRepeat = std::chrono::steady_clock::now() + ArrowRepeatDelay;
+    waitForNextRepeat();
+}
+
+void SpinEdit::repeatStep()
+{
+    stepBy(m_repeatSteps);
+    // Each repeat is due at its place in the series counted from the press,
+    // so a late one does not delay those after it; a repeat missed while the
+    // window thread was busy is not made up.
+    const auto now = std::chrono::steady_clock::now();
+    do
+        m_nextRepeat += ArrowRepeatInterval;
+    while (m_nextRepeat <= now);
+    waitForNextRepeat();
+}
+
+void SpinEdit::waitForNextRepeat()
+{
+    // Rounded up: the timer counts whole milliseconds from a moment after
+    // `now`, so it cannot fire before the repeat is due.
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(m_nextRepeat - std::chrono::steady_clock::now());
+    m_repeatTimer.start(std::max(wait, std::chrono::milliseconds::zero()));
 }
 
 void SpinEdit::setRange(int minimum, int maximum)

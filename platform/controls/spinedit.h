@@ -5,6 +5,10 @@
 
 #include "platform/controls/editfield.h"
 
+#include <QTimer>
+
+#include <chrono>
+
 class QToolButton;
 
 // An integer field with up and down arrows. Its value is its text read as a
@@ -47,12 +51,15 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    // A held arrow steps once at the press, again after this delay, and then
-    // at this interval, in milliseconds.
-    static constexpr int ArrowRepeatDelay = 400;
-    static constexpr int ArrowRepeatInterval = 100;
+    // A held arrow repeats its step this long after the press, and then at
+    // this interval; the release over the arrow adds one more step.
+    static constexpr std::chrono::milliseconds ArrowRepeatDelay{400};
+    static constexpr std::chrono::milliseconds ArrowRepeatInterval{100};
 
     QToolButton *addArrow(Qt::ArrowType direction, int steps);
+    void startRepeating(int steps);
+    void repeatStep();
+    void waitForNextRepeat();
     void stepBy(int steps);
     bool isNumberCharacter(const QString &character) const;
     void tellValueChanged();
@@ -60,6 +67,11 @@ private:
     int m_minimum = 0;
     int m_maximum = 100;
     int m_step = 1;
+    // The held arrow's repeats, timed from the press. Declared before the
+    // arrows, which connect to the timer as they are made.
+    QTimer m_repeatTimer;
+    std::chrono::steady_clock::time_point m_nextRepeat;
+    int m_repeatSteps = 0;
     QToolButton *m_up;
     QToolButton *m_down;
 };
