@@ -71,6 +71,10 @@ private slots:
     void othersShowInFrontAndCloseToHidden();
     void othersStayOffTheTaskbar();
     void minimisingTheTrainerTakesTheOthersAlong();
+    void showingRestoresAMinimisedWindow_data();
+    void showingRestoresAMinimisedWindow();
+    void restoringActivatesTheWindowLeft_data();
+    void restoringActivatesTheWindowLeft();
     void scrollBarsFollowVisibleControls();
     void handlerErrorsShowInTheBoxAndTheLoopGoesOn_data();
     void handlerErrorsShowInTheBoxAndTheLoopGoesOn();
@@ -401,6 +405,75 @@ void WindowSetTest::minimisingTheTrainerTakesTheOthersAlong()
     QVERIFY(QTest::qWaitForWindowExposed(m_program.about()));
     QVERIFY(!m_program.help()->isVisible());
     QTRY_VERIFY(desktop.atomNames(xcb_window_t(m_program.about()->winId()), "_NET_WM_STATE").contains("_NET_WM_STATE_SKIP_TASKBAR"));
+}
+
+void WindowSetTest::showingRestoresAMinimisedWindow_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::newRow("about") << 2;
+    QTest::newRow("help") << 3;
+}
+
+void WindowSetTest::showingRestoresAMinimisedWindow()
+{
+    QFETCH(int, number);
+    QVERIFY(m_program.showTrainer());
+    Form *const form = windowNumber(m_program.windows(), number);
+    Button *const shows = number == 2 ? m_program.trainer()->aboutButton : m_program.trainer()->helpButton;
+    QTest::mouseClick(shows, Qt::LeftButton);
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    QTRY_COMPARE(QApplication::activeWindow(), form);
+    XClient desktop;
+
+    // Minimised by its own title-bar button, the window has no task-bar
+    // entry to come back by: the trainer's button brings it back.
+    desktop.minimise(xcb_window_t(form->winId()));
+    QTRY_VERIFY(form->isMinimized());
+    m_program.trainer()->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), m_program.trainer());
+    QTest::mouseClick(shows, Qt::LeftButton);
+    QTRY_VERIFY(!form->isMinimized());
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    QTRY_COMPARE(QApplication::activeWindow(), form);
+    QVERIFY(!m_program.trainer()->isMinimized());
+}
+
+void WindowSetTest::restoringActivatesTheWindowLeft_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::newRow("trainer") << 1;
+    QTest::newRow("about") << 2;
+    QTest::newRow("help") << 3;
+}
+
+void WindowSetTest::restoringActivatesTheWindowLeft()
+{
+    QFETCH(int, number);
+    QVERIFY(m_program.showTrainer());
+    for (Button *shows : {m_program.trainer()->aboutButton, m_program.trainer()->helpButton})
+        QTest::mouseClick(shows, Qt::LeftButton);
+    QVERIFY(QTest::qWaitForWindowExposed(m_program.about()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_program.help()));
+    Form *const left = windowNumber(m_program.windows(), number);
+    XClient desktop;
+    desktop.activate(xcb_window_t(left->winId()));
+    QTRY_COMPARE(QApplication::activeWindow(), left);
+    QWidget *const focused = QApplication::focusWidget();
+    QVERIFY(focused && focused->window() == left);
+
+    desktop.minimise(xcb_window_t(m_program.trainer()->winId()));
+    QTRY_VERIFY(!m_program.about()->isVisible() && !m_program.help()->isVisible());
+    desktop.activate(xcb_window_t(m_program.trainer()->winId()));
+    QTRY_VERIFY(!m_program.trainer()->isMinimized());
+    QVERIFY(QTest::qWaitForWindowExposed(m_program.about()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_program.help()));
+
+    // Whichever window comes back last, the one the user left is active
+    // again once all are back, and stays so, with its focused control.
+    QTRY_COMPARE(QApplication::activeWindow(), left);
+    QTest::qWait(300);
+    QCOMPARE(QApplication::activeWindow(), left);
+    QCOMPARE(QApplication::focusWidget(), focused);
 }
 
 void WindowSetTest::scrollBarsFollowVisibleControls()

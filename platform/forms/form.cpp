@@ -66,6 +66,9 @@ void Form::fitOuterSize()
 
 void Form::showInFront()
 {
+    // A window that the user minimised by itself has no task-bar entry to
+    // come back by, so showing it restores it.
+    setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
     activateWindow();

@@ -37,8 +37,9 @@ public:
     // Places the window so that its frame covers `outer` on the screen.
     void setOuterGeometry(const QRect &outer);
 
-    // Shows the window modelessly and brings it to the front; a window that
-    // is already visible is only brought to the front.
+    // Shows the window modelessly, restored if it was minimised, brings it
+    // to the front and activates it; a window that is already visible is
+    // only brought to the front.
     void showInFront();
 
     // Before the window is mapped, marks a secondary window to stay out of the
