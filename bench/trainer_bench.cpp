@@ -19,10 +19,9 @@
 // - Repaints: TrainerWindow::repaintNow() timed with the small and with the large
 //   display shown, as a tick leaves the window.
 // - The tempo field's arrow: the up arrow held down for a second, again and
-//   again, and every step it takes timed: the first repeat is due 400 ms
-//   after the press, then one every 100 ms. Qt's auto-repeat runs on a
-//   coarse timer, which may fire up to 5 % early or late, so the targets
-//   allow that much.
+//   again, and every step it takes timed when the second X connection sees
+//   it drawn: the first repeat is due 400 ms after the press, then one
+//   every 100 ms, and none may come early.
 //
 // A figure without a single sample prints "no data" and fails the run. Run it
 // on a desktop without other load, e.g. with bench/run-bench.sh.
@@ -43,6 +42,7 @@
 #include <QCommandLineParser>
 #include <QEventLoop>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -426,13 +426,14 @@ void benchRepaints(TrainerWindow *trainer, int count)
 }
 
 // Holds the tempo field's up arrow down `holds` times for a second each and
-// times its steps. A run in which the arrow never repeats has nothing to
-// measure and fails.
-void benchTempoArrow(TrainerWindow *trainer, int holds)
+// times each step as the screen shows it: from the press to the first drawing
+// into the window after the step. A run in which the arrow never repeats has
+// nothing to measure and fails.
+void benchTempoArrow(TrainerWindow *trainer, ScreenWatcher &screen, int holds)
 {
     constexpr double FirstRepeat = 400;
     constexpr double Interval = 100;
-    constexpr double Slack = 0.05;
+    constexpr double MedianLateness = 2;
     constexpr int HoldMilliseconds = 1000;
     QToolButton *up = nullptr;
     for (QToolButton *button : trainer->tempoField->findChildren<QToolButton *>()) {
@@ -446,38 +447,67 @@ void benchTempoArrow(TrainerWindow *trainer, int holds)
     const QMetaObject::Connection stepped = QObject::connect(trainer->tempoField, &QLineEdit::textChanged, [&steps] { steps.push_back(nowMs()); });
     std::vector<double> firstRepeats;
     std::vector<double> intervals;
+    std::vector<double> lateness;
+    std::vector<double> stepLateness;
     for (int hold = 0; hold < holds; ++hold) {
         trainer->tempoField->setValue(100);
+        QTest::qWait(50 + hold * 7 % 50); // the old value's drawing, and a press at another phase each time
+        screen.takeDrawings();
         steps.clear();
+        // The hold is timed by a precise timer in the event loop, as the
+        // program runs it; QTest::qWait would deliver the repeats late.
+        QEventLoop loop;
+        QTimer release;
+        release.setTimerType(Qt::PreciseTimer);
+        release.setSingleShot(true);
+        QObject::connect(&release, &QTimer::timeout, &loop, &QEventLoop::quit);
         const double pressed = nowMs();
         QTest::mousePress(up, Qt::LeftButton);
-        QTest::qWait(HoldMilliseconds);
+        release.start(HoldMilliseconds);
+        loop.exec();
         // Only the repeats of the hold; the release adds a step of its own.
         const std::vector<double> repeats = steps;
         QTest::mouseRelease(up, Qt::LeftButton);
-        if (repeats.empty())
+        QTest::qWait(50); // lets the watcher see the last step's drawing
+        const std::vector<double> drawings = screen.takeDrawings();
+        std::vector<double> shown;
+        for (const double step : repeats) {
+            const auto drawn = std::lower_bound(drawings.begin(), drawings.end(), step);
+            if (drawn != drawings.end())
+                shown.push_back(*drawn);
+        }
+        for (std::size_t i = 0; i < repeats.size(); ++i)
+            stepLateness.push_back(repeats[i] - pressed - FirstRepeat - double(i) * Interval);
+        if (shown.empty())
             continue;
-        firstRepeats.push_back(repeats.front() - pressed);
-        for (std::size_t i = 1; i < repeats.size(); ++i)
-            intervals.push_back(repeats[i] - repeats[i - 1]);
+        firstRepeats.push_back(shown.front() - pressed);
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            lateness.push_back(shown[i] - pressed - FirstRepeat - double(i) * Interval);
+            if (i > 0)
+                intervals.push_back(shown[i] - shown[i - 1]);
+        }
     }
     QObject::disconnect(stepped);
 
-    std::printf("The tempo field's up arrow, held %d times for %d ms\n", holds, HoldMilliseconds);
-    // Every sample must lie within the slack of its target.
-    const auto report = [](const char *what, std::vector<double> samples, double target) {
+    std::printf("The tempo field's up arrow, held %d times for %d ms, each step timed when the screen shows it\n", holds, HoldMilliseconds);
+    const auto range = [](const char *what, std::vector<double> samples, const char *target, bool met) {
         if (samples.empty()) {
             g_missingData = true;
-            std::printf("  %-20s no data   target %.0f ms: MISSED\n", what, target);
+            std::printf("  %-20s no data   target %s: MISSED\n", what, target);
             return;
         }
         std::sort(samples.begin(), samples.end());
-        const bool met = samples.front() >= target * (1 - Slack) && samples.back() <= target * (1 + Slack);
-        std::printf("  %-20s median %6.1f ms, %6.1f to %6.1f ms over %zu   target %.0f ms +-%.0f %%: %s\n", what, samples[samples.size() / 2], samples.front(),
-                    samples.back(), samples.size(), target, Slack * 100, verdict(met));
+        std::printf("  %-20s median %6.1f ms, %6.1f to %6.1f ms over %zu   target %s: %s\n", what, samples[samples.size() / 2], samples.front(),
+                    samples.back(), samples.size(), target, verdict(met));
     };
-    report("first repeat", firstRepeats, FirstRepeat);
-    report("repeat interval", intervals, Interval);
+    const Summary late = summarize(lateness);
+    const bool neverEarly = !lateness.empty() && *std::min_element(lateness.begin(), lateness.end()) >= 0;
+    const bool onTime = neverEarly && late.median <= MedianLateness;
+    range("first repeat", firstRepeats, "400 ms, never early", onTime);
+    range("repeat interval", intervals, "100 ms", onTime);
+    range("lateness on screen", lateness, "every repeat at or after its time, median <= 2 ms", onTime);
+    // What of the lateness is the timer's, apart from drawing the new text.
+    range("lateness of the step", stepLateness, "(the field's timer)", true);
 }
 
 } // namespace
@@ -525,7 +555,7 @@ int main(int argc, char *argv[])
     }
     printComparison(runs);
     benchRepaints(trainer, positiveOption(parser, repaintsOption));
-    benchTempoArrow(trainer, positiveOption(parser, holdsOption));
+    benchTempoArrow(trainer, screen, positiveOption(parser, holdsOption));
     std::printf("This process (window set and records): VmHWM %.1f MiB\n", double(testsupport::ownMemory().peakKiB) / 1024);
     return g_missingData ? EXIT_FAILURE : EXIT_SUCCESS;
 }
