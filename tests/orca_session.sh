@@ -95,10 +95,14 @@ orca_pid=$!
 # pyatspi's Orca and the checks run on Debian's own Python.
 status=0
 /usr/bin/python3 "$here/orca_speech.py" "$work/orca.log" "$program" || status=$?
-if ! kill -0 "$other_orca_pid" 2>/dev/null; then
+# Killed, it would linger as a zombie until waited for, which kill -0 takes
+# for alive.
+case $(ps -o stat= -p "$other_orca_pid" 2>/dev/null || true) in
+"" | Z*)
     echo "orca_session: the other process named orca did not outlive the test's Orca" >&2
     status=1
-fi
+    ;;
+esac
 if [ "$status" -ne 0 ]; then
     echo "orca_session: Orca's own output:" >&2
     tail -n 20 "$work/orca.out" >&2
