@@ -24,7 +24,8 @@ UTTERANCE = re.compile(r"SPEECH OUTPUT: '(.*)'\s*(\{.*\})?$")
 # Orca hands the pieces of a "say all" to the speech server without an
 # utterance line of their own; it logs each as it takes it from the text.
 SAY_ALL_PIECE = re.compile(r"SAY ALL: \[.*?\] '(.*)' \(\d+-\d+, current: \d+\)$")
-# The program under the sanitizers, and Orca under load, take their time.
+# The program under the sanitizers, and Orca under load, take their time:
+# the longest Orca may stay silent while a step waits.
 STEP_TIMEOUT = 40
 
 BUTTON = " нажимаемая кнопка."
@@ -105,10 +106,16 @@ class SpeechLog:
 
     def wait_for(self, expected, since, what):
         """Waits until `expected` have all been said after utterance number
-        `since`, in that order; returns where the last one was said."""
+        `since`, in that order; returns where the last one was said. The
+        wait ends once Orca has said nothing new for STEP_TIMEOUT seconds,
+        so that a long "say all" on a slow machine has the time it takes."""
         deadline = time.monotonic() + STEP_TIMEOUT
+        heard = len(self.utterances)
         while True:
             self.poll()
+            if len(self.utterances) > heard:
+                heard = len(self.utterances)
+                deadline = time.monotonic() + STEP_TIMEOUT
             position = since
             for wanted in expected:
                 try:
