@@ -70,9 +70,10 @@ PY
 # killed (--kill-child, when unshare is) the kernel ends all of them. That
 # first process is a shell rather than Orca, because the first process of a
 # PID namespace does not receive the signals it sends itself, and Orca ends
-# itself by a signal when it hangs.
+# itself by a signal when it hangs. The function's shell becomes unshare,
+# so that the process started in the background is the one to kill.
 in_own_namespace() {
-    unshare --user --map-user="$(id -u)" --map-group="$(id -g)" --pid --fork --mount-proc --kill-child=SIGKILL \
+    exec unshare --user --map-user="$(id -u)" --map-group="$(id -g)" --pid --fork --mount-proc --kill-child=SIGKILL \
         sh -c '"$@" & wait $!' in_own_namespace "$@"
 }
 if ! problem=$(in_own_namespace true 2>&1); then
