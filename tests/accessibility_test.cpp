@@ -7,7 +7,9 @@
 // layout gives it (the compiler sees that they are labels, layout_loader_test
 // that the layout creates them); a field's text reads as a line edit's does,
 // but as one attribute run, so that it is read whole; the tempo field is a
-// spin button that tells each new value; the windows have names of their own.
+// spin button that tells each new value; the windows have names of their own;
+// the help text tells each move of its caret and reads as Qt's plain text
+// edit does, but a word runs to the next, where Ctrl+Right stops.
 // The whole program's tree, read over AT-SPI, is checked by
 // accessibility_tree.py, and what Orca speaks by orca_speech.py.
 
@@ -26,6 +28,7 @@
 
 #include <QAccessible>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QtGui/private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
@@ -99,6 +102,8 @@ private:
         s_changed.append(event->object());
         if (event->type() == QAccessible::ValueChanged)
             s_values.append(static_cast<QAccessibleValueChangeEvent *>(event)->value());
+        if (event->type() == QAccessible::TextCaretMoved)
+            s_values.append(static_cast<QAccessibleTextCursorEvent *>(event)->cursorPosition());
     }
 
     static inline QAccessible::Event s_kind;
@@ -129,6 +134,11 @@ private slots:
     void tempoFieldTellsEachValue();
     void phraseFieldDescribedByItsLimit();
     void windowsNamedApart();
+    void memoTellsCaretMoves_data();
+    void memoTellsCaretMoves();
+    void memoTextReadAsQtReadsIt();
+    void memoWordRunsToTheNextWord_data();
+    void memoWordRunsToTheNextWord();
 
 private:
     std::unique_ptr<Application> m_app;
@@ -355,6 +365,166 @@ void AccessibilityTest::windowsNamedApart()
         QCOMPARE(interfaceOf(window)->text(QAccessible::Name), name);
     }
     QCOMPARE(interfaceOf(help.helpText)->text(QAccessible::Name), QStringLiteral("Текст справки"));
+}
+
+// The help window's text box beside a plain text edit of Qt's with the same
+// text, read-only and selectable by keyboard as the memo is, of the same
+// size in the same window, so that the lines wrap alike.
+struct MemoBesideQt {
+    HelpWindow help;
+    QPlainTextEdit plain{&help};
+
+    explicit MemoBesideQt(const QString &text)
+    {
+        help.helpText->setPlainText(text);
+        plain.setPlainText(text);
+        plain.setReadOnly(true);
+        plain.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        plain.setFont(help.helpText->font());
+        plain.setFrameStyle(help.helpText->frameStyle());
+        plain.setVerticalScrollBarPolicy(help.helpText->verticalScrollBarPolicy());
+        plain.setGeometry(help.helpText->geometry());
+        help.show();
+    }
+    QList<QPlainTextEdit *> both() { return {help.helpText, &plain}; }
+};
+
+void AccessibilityTest::memoTellsCaretMoves_data()
+{
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QVariantList>("told");
+    QTest::newRow("lines") << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Up} << QVariantList{10, 36, 10};
+    QTest::newRow("characters") << QList<int>{Qt::Key_Right, Qt::Key_Right, Qt::Key_Left} << QVariantList{1, 2, 1};
+    QTest::newRow("end and start") << QList<int>{Qt::Key_End, Qt::Key_Home} << QVariantList{9, 0};
+}
+
+void AccessibilityTest::memoTellsCaretMoves()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(QVariantList, told);
+    // Read-only, the box still tells each move of its caret, as Qt's does.
+    HelpWindow help;
+    help.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&help));
+    QVERIFY(help.helpText->isReadOnly());
+    const AccessibleEventLog log(QAccessible::TextCaretMoved);
+    for (const int key : keys)
+        QTest::keyClick(help.helpText, Qt::Key(key));
+    QCOMPARE(log.values(), told);
+    QCOMPARE(log.changed().count(help.helpText), told.size());
+    QCOMPARE(interfaceOf(help.helpText)->textInterface()->cursorPosition(), told.last().toInt());
+}
+
+void AccessibilityTest::memoTextReadAsQtReadsIt()
+{
+    // Two paragraphs, the first wider than the box, so that it wraps.
+    const QString text = QStringLiteral("Любимая фраза будет появляться то совсем маленькой, то большой. Держите плечи ровно!\nВНИМАНИЕ!\n");
+    MemoBesideQt boxes(text);
+    QVERIFY(QTest::qWaitForWindowExposed(&boxes.help));
+    for (QPlainTextEdit *box : boxes.both()) {
+        QTextCursor cursor = box->textCursor();
+        cursor.setPosition(21);
+        cursor.setPosition(26, QTextCursor::KeepAnchor);
+        box->setTextCursor(cursor);
+    }
+    QAccessibleInterface *memo = interfaceOf(boxes.help.helpText);
+    QAccessibleInterface *qt = interfaceOf(&boxes.plain);
+    QCOMPARE(memo->role(), qt->role());
+    QCOMPARE(memo->text(QAccessible::Value), qt->text(QAccessible::Value));
+    for (QAccessibleInterface *box : {memo, qt}) {
+        const QAccessible::State state = box->state();
+        QVERIFY(state.readOnly && !state.editable && state.multiLine && state.focusable && state.selectableText);
+    }
+    QAccessibleTextInterface *ours = memo->textInterface();
+    QAccessibleTextInterface *theirs = qt->textInterface();
+    QVERIFY(ours);
+    const int length = theirs->characterCount();
+    QCOMPARE(ours->characterCount(), length);
+    QCOMPARE(ours->text(0, length), theirs->text(0, length));
+    QCOMPARE(ours->cursorPosition(), theirs->cursorPosition());
+    QCOMPARE(ours->selectionCount(), 1);
+    int ourStart = -1, ourEnd = -1, qtStart = -1, qtEnd = -1;
+    ours->selection(0, &ourStart, &ourEnd);
+    theirs->selection(0, &qtStart, &qtEnd);
+    QCOMPARE(std::pair(ourStart, ourEnd), std::pair(qtStart, qtEnd));
+    // The text at, before and after each offset by character, line,
+    // sentence and paragraph, where Qt's answer is a unit of the text: Qt
+    // looks before the first unit and after the last outside the text.
+    const auto boundaries = {QAccessible::CharBoundary, QAccessible::LineBoundary, QAccessible::SentenceBoundary, QAccessible::ParagraphBoundary};
+    for (int offset = 0; offset < length; ++offset) {
+        for (const QAccessible::TextBoundaryType boundary : boundaries) {
+            int start = -1, end = -1;
+            qtStart = qtEnd = -1;
+            QCOMPARE(ours->textAtOffset(offset, boundary, &start, &end), theirs->textAtOffset(offset, boundary, &qtStart, &qtEnd));
+            QCOMPARE(std::pair(start, end), std::pair(qtStart, qtEnd));
+            const bool first = qtStart == 0;
+            const bool last = qtEnd >= length;
+            if (!first) {
+                QCOMPARE(ours->textBeforeOffset(offset, boundary, &start, &end), theirs->textBeforeOffset(offset, boundary, &qtStart, &qtEnd));
+                QCOMPARE(std::pair(start, end), std::pair(qtStart, qtEnd));
+            }
+            if (!last) {
+                QCOMPARE(ours->textAfterOffset(offset, boundary, &start, &end), theirs->textAfterOffset(offset, boundary, &qtStart, &qtEnd));
+                QCOMPARE(std::pair(start, end), std::pair(qtStart, qtEnd));
+            }
+        }
+        // Each letter starts where Qt says, and a click on its left half
+        // puts the caret before it. Qt's own rectangle stands a few pixels
+        // above the caret's line, so only the left edges are compared.
+        // Every offset is in one run without attributes.
+        if (text.at(offset).isLetter()) {
+            const QRect character = ours->characterRect(offset);
+            QCOMPARE(character.left(), theirs->characterRect(offset).left());
+            QCOMPARE(ours->offsetAtPoint(QPoint(character.left() + character.width() / 4, character.center().y())), offset);
+        }
+        int start = -1, end = -1;
+        QVERIFY(ours->attributes(offset, &start, &end).isEmpty());
+        QCOMPARE(std::pair(start, end), std::pair(0, length));
+    }
+    // The ends are empty, not a unit from inside the text.
+    int start = -1, end = -1;
+    QVERIFY(ours->textBeforeOffset(0, QAccessible::LineBoundary, &start, &end).isEmpty());
+    QVERIFY(ours->textAfterOffset(length, QAccessible::LineBoundary, &start, &end).isEmpty());
+}
+
+void AccessibilityTest::memoWordRunsToTheNextWord_data()
+{
+    // AT-SPI's word runs from the start of one word to the start of the
+    // next, the blanks between included; a screen reader reads the word the
+    // caret passed with Ctrl+Right from it.
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<int>("start");
+    QTest::newRow("at a word's start") << QStringLiteral("и занимаясь на этом") << 2 << QStringLiteral("занимаясь ") << 2;
+    QTest::newRow("inside a word") << QStringLiteral("и занимаясь на этом") << 5 << QStringLiteral("занимаясь ") << 2;
+    QTest::newRow("one letter") << QStringLiteral("и занимаясь на этом") << 0 << QStringLiteral("и ") << 0;
+    QTest::newRow("in the blank after a word") << QStringLiteral("и занимаясь на этом") << 1 << QStringLiteral("и ") << 0;
+    QTest::newRow("two blanks") << QStringLiteral("плечи  ровно") << 3 << QStringLiteral("плечи  ") << 0;
+}
+
+void AccessibilityTest::memoWordRunsToTheNextWord()
+{
+    QFETCH(QString, text);
+    QFETCH(int, offset);
+    QFETCH(QString, word);
+    QFETCH(int, start);
+    MemoBesideQt boxes(text);
+    QVERIFY(QTest::qWaitForWindowExposed(&boxes.help));
+    for (QPlainTextEdit *box : boxes.both()) {
+        QAccessibleTextInterface *textInterface = interfaceOf(box)->textInterface();
+        int wordStart = -1, wordEnd = -1;
+        const QString found = textInterface->textAtOffset(offset, QAccessible::WordBoundary, &wordStart, &wordEnd);
+        // Ctrl+Right from the caret at the offset stops where the word ends.
+        QTextCursor caret = box->textCursor();
+        caret.setPosition(offset);
+        box->setTextCursor(caret);
+        QTest::keyClick(box, Qt::Key_Right, Qt::ControlModifier);
+        const int stop = box->textCursor().position();
+        if (box == &boxes.plain)
+            QEXPECT_FAIL("", "Qt 6.4 ends a word at its last letter, before the blanks that follow it", Continue);
+        QCOMPARE(std::tuple(found, wordStart, wordEnd), std::tuple(word, start, stop));
+    }
 }
 
 QTEST_MAIN(AccessibilityTest)

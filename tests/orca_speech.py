@@ -9,7 +9,8 @@ Started by orca_session.sh with Orca's debug log and the program. It waits
 until Orca speaks, starts the program, and for each step presses its keys
 through the X server and waits for the step's utterances, in their order,
 among what Orca says after the keys: each is an utterance whole, so a value
-or text cut short does not pass. The last step ends the program with
+or text cut short does not pass. What Orca reads in a "say all" counts as
+said, piece by piece. The last step ends the program with
 "Выход", which must end it with 0. Prints what Orca said at every step.
 """
 
@@ -20,10 +21,19 @@ import sys
 import time
 
 UTTERANCE = re.compile(r"SPEECH OUTPUT: '(.*)'\s*(\{.*\})?$")
-# The program under the sanitizers, and Orca under load, take their time.
+# Orca hands the pieces of a "say all" to the speech server without an
+# utterance line of their own; it logs each as it takes it from the text.
+SAY_ALL_PIECE = re.compile(r"SAY ALL: \[.*?\] '(.*)' \(\d+-\d+, current: \d+\)$")
+# The program under the sanitizers, and Orca under load, take their time:
+# the longest Orca may stay silent while a step waits.
 STEP_TIMEOUT = 40
 
 BUTTON = " нажимаемая кнопка."
+# A key pressed while a modifier is held, which is let go only once Orca
+# has spoken, as a user holds Ctrl until the word is read: Qt hands each key
+# to Orca before the text box moves its caret, so with the modifier let go
+# at once Orca would judge the move by a key without it.
+HELD = "hold "
 
 # (what the user does, the keys, what Orca must say)
 STEPS = [
@@ -41,7 +51,18 @@ STEPS = [
     ("Space on Старт", ["space"], ["Финиш"]),
     ("Space on Финиш", ["space"], ["Старт"]),
     ("Tab to Справка", ["Tab"] * 4, ["Справка" + BUTTON]),
-    ("Space on Справка", ["space"], ["Справка рамка.", "Текст справки только для чтения текст."]),
+    ("Space on Справка", ["space"], ["Справка рамка.", "Текст справки только для чтения текст.", "МАЯТНИЦА."]),
+    ("Down in the help text", ["Down"], ["Даже сидя за компьютером"]),
+    ("Down", ["Down"], ["и занимаясь на этом"]),
+    # Orca reads the word the caret passes over.
+    ("Ctrl+Right over a word", [HELD + "ctrl+Right"], ["и"]),
+    ("Ctrl+Right over the next", [HELD + "ctrl+Right"], ["занимаясь"]),
+    ("Ctrl+Left back over it", [HELD + "ctrl+Left"], ["занимаясь"]),
+    ("Right", ["Right"], ["а"]),
+    ("Up", ["Up"], ["Даже сидя за компьютером"]),
+    # Say all, the numeric keypad's plus in Orca's desktop layout, reads on
+    # from the caret through the warning at the end.
+    ("say all", ["KP_Add"], ["и занимаясь на этом", "ВНИМАНИЕ!", "Работа с этим тренажёром", "(при эпилепсии и сходных", "заболеваниях)."]),
     ("Tab to the help window's ОК", ["Tab"], ["ОК" + BUTTON]),
     ("Space on ОК", ["space"], ["Справка" + BUTTON]),
     ("Shift+Tab back to О программе", ["shift+Tab"] * 3, ["О программе" + BUTTON]),
@@ -79,16 +100,22 @@ class SpeechLog:
         lines = (self._partial + chunk).split("\n")
         self._partial = lines.pop()
         for line in lines:
-            found = UTTERANCE.search(line)
+            found = UTTERANCE.search(line) or SAY_ALL_PIECE.search(line)
             if found:
                 self.utterances.append(found.group(1).strip())
 
     def wait_for(self, expected, since, what):
         """Waits until `expected` have all been said after utterance number
-        `since`, in that order; returns where the last one was said."""
+        `since`, in that order; returns where the last one was said. The
+        wait ends once Orca has said nothing new for STEP_TIMEOUT seconds,
+        so that a long "say all" on a slow machine has the time it takes."""
         deadline = time.monotonic() + STEP_TIMEOUT
+        heard = len(self.utterances)
         while True:
             self.poll()
+            if len(self.utterances) > heard:
+                heard = len(self.utterances)
+                deadline = time.monotonic() + STEP_TIMEOUT
             position = since
             for wanted in expected:
                 try:
@@ -102,8 +129,19 @@ class SpeechLog:
             time.sleep(0.05)
 
 
+def xdotool(*arguments):
+    subprocess.run(["xdotool", *arguments], check=True)
+
+
 def press(key):
-    subprocess.run(["xdotool", "key", "--clearmodifiers", key], check=True)
+    """Presses a key; returns the modifier held down for it, if any."""
+    if key.startswith(HELD):
+        modifier, key = key[len(HELD):].rsplit("+", 1)
+        xdotool("keydown", modifier)
+        xdotool("key", key)
+        return modifier
+    xdotool("key", "--clearmodifiers", key)
+    return None
 
 
 def main():
@@ -118,9 +156,10 @@ def main():
     try:
         heard = len(log.utterances)
         for what, keys, expected in STEPS:
-            for key in keys:
-                press(key)
+            held = [modifier for modifier in map(press, keys) if modifier]
             said = log.wait_for(expected, heard, what)
+            for modifier in held:
+                xdotool("keyup", modifier)
             print(f"{what}: {' · '.join(log.utterances[heard:said])}")
             heard = said
         press("space")

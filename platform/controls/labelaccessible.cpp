@@ -7,22 +7,27 @@
 #include "platform/controls/editfieldaccessible.h"
 #include "platform/controls/label.h"
 #include "platform/controls/linklabel.h"
+#include "platform/controls/memo.h"
+#include "platform/controls/memoaccessible.h"
 #include "platform/controls/spinedit.h"
 #include "platform/controls/spineditaccessible.h"
 
 namespace {
 
-// Qt's own interfaces serve our buttons and text boxes. It does not know
-// our labels, it would take our windows, plain widgets, for panels inside
-// some other window, and its line edit's text loses its last character to a
-// screen reader (see EditFieldAccessible). Qt asks for the most derived
-// class first, so a spin edit is found before the edit field it is.
+// Qt's own interfaces serve our buttons. It does not know our labels, it
+// would take our windows, plain widgets, for panels inside some other
+// window, its line edit's text loses its last character to a screen reader
+// (see EditFieldAccessible), and a screen reader finds no word in its plain
+// text edit where the caret stops (see MemoAccessible). Qt asks for the most
+// derived class first, so a spin edit is found before the edit field it is.
 QAccessibleInterface *createInterface(const QString &className, QObject *object)
 {
     if (className == QLatin1String("SpinEdit"))
         return new SpinEditAccessible(static_cast<SpinEdit *>(object));
     if (className == QLatin1String("EditField"))
         return new EditFieldAccessible(static_cast<EditField *>(object));
+    if (className == QLatin1String("Memo"))
+        return new MemoAccessible(static_cast<Memo *>(object));
     if (className == QLatin1String("Label") || className == QLatin1String("LinkLabel"))
         return new LabelAccessible(static_cast<Label *>(object));
     if (className == QLatin1String("Form"))
