@@ -28,6 +28,10 @@ public:
     // Whether the message came from the name's current owner.
     bool sentByOwner(const QDBusMessage &message) const;
 
+    // The owner's unique connection name; empty while the name has no owner
+    // or it is not known yet.
+    QString owner() const { return m_owner; }
+
     // Whether the owner's changes are followed; false when the bus refused
     // the subscription (the connection is closed).
     bool followsChanges() const { return m_followsChanges; }

@@ -3,10 +3,13 @@
 
 #include "platform/desktop/idleinhibitor.h"
 
+#include "platform/desktop/busnameowner.h"
 #include "platform/desktop/desktop.h"
 #include "platform/desktop/portalinhibition.h"
 #include "platform/desktop/screensaverinhibition.h"
+#include "platform/desktop/sessionmanagerinhibition.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QWidget>
 
@@ -25,6 +28,23 @@ QString portalWindowId(QWidget *window)
     return {};
 }
 
+// The X11 window as GNOME's session manager takes it; Wayland windows have
+// no such number.
+uint sessionManagerWindowId(QWidget *window)
+{
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        return uint(window->winId());
+    return 0;
+}
+
+// Whether the program runs in a Flatpak or Snap sandbox, where the session
+// manager cannot be reached and the portal inhibits on the program's behalf
+// with the sandbox's application id.
+bool sandboxed()
+{
+    return QFile::exists(QStringLiteral("/.flatpak-info")) || qEnvironmentVariableIsSet("SNAP");
+}
+
 } // namespace
 
 IdleInhibitor::IdleInhibitor(QWidget *window, const QDBusConnection &bus)
@@ -32,6 +52,8 @@ IdleInhibitor::IdleInhibitor(QWidget *window, const QDBusConnection &bus)
     , m_window(window)
     , m_bus(bus)
 {
+    if (m_bus.isConnected() && !sandboxed())
+        m_sessionManagerOwner = new BusNameOwner(m_bus, SessionManagerInhibition::service, this);
 }
 
 IdleInhibitor::~IdleInhibitor()
@@ -49,8 +71,13 @@ void IdleInhibitor::acquire()
     // inhibition is all there is.
     if (!m_bus.isConnected())
         return;
-    m_portal = new PortalInhibition(m_bus, portalWindowId(m_window), reason);
-    connect(m_portal, &PortalInhibition::refused, this, &IdleInhibitor::askScreenSaver);
+    const QString sessionManager = m_sessionManagerOwner ? m_sessionManagerOwner->owner() : QString();
+    if (sessionManager.isEmpty()) {
+        askPortal();
+        return;
+    }
+    m_sessionManager = new SessionManagerInhibition(m_bus, sessionManager, sessionManagerWindowId(m_window), reason);
+    connect(m_sessionManager, &SessionManagerInhibition::refused, this, &IdleInhibitor::askPortal);
 }
 
 void IdleInhibitor::release()
@@ -59,12 +86,21 @@ void IdleInhibitor::release()
         return;
     m_wanted = false;
     Desktop::current().allowIdle();
+    if (m_sessionManager)
+        m_sessionManager->release();
     if (m_portal)
         m_portal->release();
     if (m_screenSaver)
         m_screenSaver->release();
+    m_sessionManager = nullptr;
     m_portal = nullptr;
     m_screenSaver = nullptr;
+}
+
+void IdleInhibitor::askPortal()
+{
+    m_portal = new PortalInhibition(m_bus, portalWindowId(m_window), reason);
+    connect(m_portal, &PortalInhibition::refused, this, &IdleInhibitor::askScreenSaver);
 }
 
 void IdleInhibitor::askScreenSaver()

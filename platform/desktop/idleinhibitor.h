@@ -7,9 +7,11 @@
 #include <QObject>
 #include <QPointer>
 
+class BusNameOwner;
 class PortalInhibition;
 class QWidget;
 class ScreenSaverInhibition;
+class SessionManagerInhibition;
 
 // Keeps the screen awake while a window's activity needs no input from the
 // user: between acquire() and release() the screen neither blanks nor locks
@@ -18,11 +20,16 @@ class ScreenSaverInhibition;
 //
 // - the display server's own, through the Desktop (the X server's screen
 //   saver, a Wayland compositor's idle inhibition on the window's surface);
-// - the desktop session's, on the session bus: the XDG desktop portal's
-//   Inhibit call (PortalInhibition), or org.freedesktop.ScreenSaver's
+// - the desktop session's, on the session bus: outside a sandbox GNOME's
+//   session manager (SessionManagerInhibition) where it owns its name on the
+//   bus, as GTK's applications do; else, and always inside a sandbox, the
+//   XDG desktop
+//   portal's Inhibit call (PortalInhibition), or org.freedesktop.ScreenSaver's
 //   (ScreenSaverInhibition) where no portal inhibits.
 //
-// The bus calls and subscriptions are asynchronous, so the window thread
+// Who owns the session manager's name is followed from the start, so that
+// the route is chosen at once when the screen is to be kept awake. The bus
+// calls and subscriptions are asynchronous, so the window thread
 // never waits for the session, and a session bus that is missing, has died
 // or hangs leaves the display server's route alone; each session inhibition finishes its own release when the answers
 // it waits for arrive. Every route ends by itself when the program's
@@ -39,12 +46,15 @@ public:
     void release();
 
 private:
+    void askPortal();
     void askScreenSaver();
 
     QWidget *m_window;
     QDBusConnection m_bus;
+    BusNameOwner *m_sessionManagerOwner = nullptr;
     // Whether the screen should be kept awake now.
     bool m_wanted = false;
+    QPointer<SessionManagerInhibition> m_sessionManager;
     QPointer<PortalInhibition> m_portal;
     QPointer<ScreenSaverInhibition> m_screenSaver;
 };
