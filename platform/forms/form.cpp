@@ -64,6 +64,25 @@ void Form::fitOuterSize()
         setOuterGeometry(m_outer);
 }
 
+void Form::keepSizeOnNewScreen()
+{
+    // FIXME: Qt 6.4's X11 plugin keeps a window's size in device pixels when
+    // it moves to a screen of another device pixel ratio, so that the window
+    // shrinks or grows in logical pixels and shows only part of its layout
+    // (a plain QLabel does the same; Qt's Wayland plugin keeps the logical
+    // size). The screen changes before Qt reports the window's geometry in the
+    // new screen's pixels, so the size read here is still the logical size
+    // the window had; it is applied again once that report has been handled.
+    const QSize logicalSize = size();
+    QMetaObject::invokeMethod(
+        this,
+        [this, logicalSize] {
+            if (size() != logicalSize)
+                resize(logicalSize);
+        },
+        Qt::QueuedConnection);
+}
+
 void Form::showInFront()
 {
     show();
@@ -107,6 +126,9 @@ bool Form::event(QEvent *event)
     case QEvent::Move:
     case QEvent::Resize:
         fitOuterSize();
+        break;
+    case QEvent::ScreenChangeInternal:
+        keepSizeOnNewScreen();
         break;
     default:
         break;

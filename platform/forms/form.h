@@ -69,6 +69,7 @@ protected:
 
 private:
     void fitOuterSize();
+    void keepSizeOnNewScreen();
 
     AutoScrollArea *m_scroller;
     QRect m_outer;
