@@ -23,6 +23,10 @@ Desktop &Desktop::current()
     return *desktop;
 }
 
+void Desktop::prepareWindows()
+{
+}
+
 void Desktop::skipTaskbar(QWidget *)
 {
 }

@@ -28,6 +28,10 @@ public:
 
     static Desktop &current();
 
+    // Prepares the platform for the program's windows, before the first of
+    // them is shown.
+    virtual void prepareWindows();
+
     // Keeps the window out of the task bar the next time it is mapped.
     virtual void skipTaskbar(QWidget *window);
 
