@@ -31,6 +31,10 @@ void Desktop::skipTaskbar(QWidget *)
 {
 }
 
+void Desktop::keepWithMainWindow(QWidget *, QWidget *)
+{
+}
+
 void Desktop::requestFrameExtents(QWidget *)
 {
 }

@@ -35,6 +35,11 @@ public:
     // Keeps the window out of the task bar the next time it is mapped.
     virtual void skipTaskbar(QWidget *window);
 
+    // Has the window leave the screen and come back with `main` when the
+    // user minimises and restores `main`, where the program cannot see the
+    // minimising itself; called before each showing of the window.
+    virtual void keepWithMainWindow(QWidget *window, QWidget *main);
+
     // Asks how wide the frame around the window will be, for a later
     // frameExtents(), where the window system answers in its own time:
     // asked early, it has answered by then.

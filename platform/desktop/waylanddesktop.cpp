@@ -91,6 +91,15 @@ void WaylandDesktop::prepareWindows()
         qputenv(variable, "1");
 }
 
+void WaylandDesktop::keepWithMainWindow(QWidget *window, QWidget *main)
+{
+    // Qt sends the parent when it makes the window's shell surface, as the
+    // window is shown, so both need their QWindow now.
+    window->winId();
+    main->winId();
+    window->windowHandle()->setTransientParent(main->windowHandle());
+}
+
 void WaylandDesktop::sync(QWidget *, const QRegion &)
 {
     if (m_display && waylandModule().roundTrip)

@@ -26,6 +26,14 @@ public:
     // A choice the user made in QT_WAYLAND_DISABLE_WINDOWDECORATION stands.
     void prepareWindows() override;
 
+    // A Wayland client is never told that its window was minimised, so the
+    // program cannot take the other windows off the screen with it. A
+    // window whose parent is the main window (xdg_toplevel.set_parent, sent
+    // when the window is shown) is minimised and restored with it by the
+    // compositor: mutter and KWin do so. The cost is that such a window
+    // always stays above the main window.
+    void keepWithMainWindow(QWidget *window, QWidget *main) override;
+
     // Sends every request made so far on the program's connection, the
     // buffer a repaint has just committed among them, and returns once the
     // compositor has handled them. Qt would otherwise send them only when its

@@ -3,6 +3,7 @@
 
 #include "platform/forms/form.h"
 
+#include "platform/forms/application.h"
 #include "platform/forms/autoscrollarea.h"
 #include "platform/desktop/desktop.h"
 #include "platform/forms/frameextents.h"
@@ -47,8 +48,11 @@ void Form::setOuterGeometry(const QRect &outer)
 void Form::setVisible(bool visible)
 {
     if (visible && !isVisible()) {
-        if (!m_isMainWindow)
+        if (!m_isMainWindow) {
             Desktop::current().skipTaskbar(this);
+            if (Form *main = Application::instance() ? Application::instance()->mainForm() : nullptr)
+                Desktop::current().keepWithMainWindow(this, main);
+        }
         if (m_outerSizePending) {
             FrameExtents::ofApplication().readAnswer(this);
             if (FrameExtents::ofApplication().known())
