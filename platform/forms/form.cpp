@@ -47,6 +47,18 @@ void Form::setOuterGeometry(const QRect &outer)
 
 void Form::setVisible(bool visible)
 {
+    if (!visible && isVisible())
+        m_hiddenGeometry = geometry();
+    if (visible && !isVisible() && m_hiddenGeometry.isValid() && geometry() != m_hiddenGeometry) {
+        // When a window is withdrawn, the window manager puts it back on the
+        // root window where its frame's corner was, as ICCCM has it for the
+        // north-west gravity; mutter does so, openbox and KWin leave it where
+        // it was. Qt takes that for the window's new place and asks for it
+        // at the next showing, where the frame is put around it again: the
+        // window would rise by its title bar each time. It goes back to
+        // where it was hidden instead.
+        setGeometry(m_hiddenGeometry);
+    }
     if (visible && !isVisible()) {
         if (!m_isMainWindow) {
             Desktop::current().skipTaskbar(this);
