@@ -71,6 +71,16 @@ void IdleInhibitor::acquire()
     // inhibition is all there is.
     if (!m_bus.isConnected())
         return;
+    if (m_sessionManagerOwner && !m_sessionManagerOwner->isKnown()) {
+        // The bus has not said yet whether the session manager runs: the
+        // portal is asked at once, as on a desktop without it, and the
+        // session manager too once the answer names it.
+        askPortal();
+        if (!m_lookupPending)
+            connect(m_sessionManagerOwner, &BusNameOwner::known, this, &IdleInhibitor::askSessionManagerLate, Qt::SingleShotConnection);
+        m_lookupPending = true;
+        return;
+    }
     const QString sessionManager = m_sessionManagerOwner ? m_sessionManagerOwner->owner() : QString();
     if (sessionManager.isEmpty()) {
         askPortal();
@@ -78,6 +88,16 @@ void IdleInhibitor::acquire()
     }
     m_sessionManager = new SessionManagerInhibition(m_bus, sessionManager, sessionManagerWindowId(m_window), reason);
     connect(m_sessionManager, &SessionManagerInhibition::refused, this, &IdleInhibitor::askPortal);
+}
+
+void IdleInhibitor::askSessionManagerLate()
+{
+    m_lookupPending = false;
+    const QString sessionManager = m_sessionManagerOwner->owner();
+    if (!m_wanted || m_sessionManager || sessionManager.isEmpty())
+        return;
+    // The portal has been asked already; a refusal here leaves it at that.
+    m_sessionManager = new SessionManagerInhibition(m_bus, sessionManager, sessionManagerWindowId(m_window), reason);
 }
 
 void IdleInhibitor::release()

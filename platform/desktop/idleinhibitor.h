@@ -28,7 +28,9 @@ class SessionManagerInhibition;
 //   (ScreenSaverInhibition) where no portal inhibits.
 //
 // Who owns the session manager's name is followed from the start, so that
-// the route is chosen at once when the screen is to be kept awake. The bus
+// the route is chosen at once when the screen is to be kept awake; before
+// the bus has answered, the portal is asked, and the session manager too
+// once the answer names it. The bus
 // calls and subscriptions are asynchronous, so the window thread
 // never waits for the session, and a session bus that is missing, has died
 // or hangs leaves the display server's route alone; each session inhibition finishes its own release when the answers
@@ -46,6 +48,7 @@ public:
     void release();
 
 private:
+    void askSessionManagerLate();
     void askPortal();
     void askScreenSaver();
 
@@ -54,6 +57,9 @@ private:
     BusNameOwner *m_sessionManagerOwner = nullptr;
     // Whether the screen should be kept awake now.
     bool m_wanted = false;
+    // Whether the session manager is to be asked once the bus has said who
+    // owns its name.
+    bool m_lookupPending = false;
     QPointer<SessionManagerInhibition> m_sessionManager;
     QPointer<PortalInhibition> m_portal;
     QPointer<ScreenSaverInhibition> m_screenSaver;

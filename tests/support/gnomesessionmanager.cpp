@@ -7,7 +7,7 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QDBusInterface>
+#include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusReply>
 #include <QDir>
@@ -20,6 +20,15 @@ namespace {
 
 const QString service = QStringLiteral("org.gnome.SessionManager");
 const QString sessionName = QStringLiteral("mayatnitsa-test");
+
+// Calls a method of the session manager's object at `path` and waits for the
+// answer. A plain message, unlike QDBusInterface, needs no introspection.
+QDBusMessage call(const QString &path, const QString &interface, const QString &method, const QVariantList &arguments = {})
+{
+    QDBusMessage message = QDBusMessage::createMethodCall(service, path, interface, method);
+    message.setArguments(arguments);
+    return QDBusConnection::sessionBus().call(message);
+}
 
 void stop(QProcess &process)
 {
@@ -78,22 +87,20 @@ GnomeSessionManager::~GnomeSessionManager()
 
 bool GnomeSessionManager::idleInhibited() const
 {
-    QDBusInterface manager(service, QStringLiteral("/org/gnome/SessionManager"), service);
-    const QDBusReply<bool> reply = manager.call(QStringLiteral("IsInhibited"), 8u);
+    const QDBusReply<bool> reply = call(QStringLiteral("/org/gnome/SessionManager"), service, QStringLiteral("IsInhibited"), {8u});
     return reply.isValid() && reply.value();
 }
 
 QList<GnomeSessionManager::Inhibitor> GnomeSessionManager::inhibitors() const
 {
-    QDBusInterface manager(service, QStringLiteral("/org/gnome/SessionManager"), service);
-    const QDBusReply<QList<QDBusObjectPath>> paths = manager.call(QStringLiteral("GetInhibitors"));
+    const QDBusReply<QList<QDBusObjectPath>> paths = call(QStringLiteral("/org/gnome/SessionManager"), service, QStringLiteral("GetInhibitors"));
     QList<Inhibitor> inhibitors;
+    const QString interface = QStringLiteral("org.gnome.SessionManager.Inhibitor");
     for (const QDBusObjectPath &path : paths.value()) {
-        QDBusInterface inhibitor(service, path.path(), QStringLiteral("org.gnome.SessionManager.Inhibitor"));
-        inhibitors.append({QDBusReply<QString>(inhibitor.call(QStringLiteral("GetAppId"))).value(),
-                           QDBusReply<QString>(inhibitor.call(QStringLiteral("GetReason"))).value(),
-                           QDBusReply<uint>(inhibitor.call(QStringLiteral("GetFlags"))).value(),
-                           QDBusReply<uint>(inhibitor.call(QStringLiteral("GetToplevelXid"))).value()});
+        inhibitors.append({QDBusReply<QString>(call(path.path(), interface, QStringLiteral("GetAppId"))).value(),
+                           QDBusReply<QString>(call(path.path(), interface, QStringLiteral("GetReason"))).value(),
+                           QDBusReply<uint>(call(path.path(), interface, QStringLiteral("GetFlags"))).value(),
+                           QDBusReply<uint>(call(path.path(), interface, QStringLiteral("GetToplevelXid"))).value()});
     }
     return inhibitors;
 }

@@ -5,7 +5,8 @@
 
 #include "tests/support/eventloop.h"
 
-#include <QDBusInterface>
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDBusReply>
 #include <QFile>
 #include <QTemporaryDir>
@@ -15,6 +16,15 @@ namespace testsupport {
 namespace {
 
 const QString kwinService = QStringLiteral("org.kde.KWin");
+
+// Calls a method of KWin's and waits for the answer. A plain message,
+// unlike QDBusInterface, needs no introspection.
+QDBusMessage callKWin(const QString &path, const QString &interface, const QString &method, const QVariantList &arguments = {})
+{
+    QDBusMessage message = QDBusMessage::createMethodCall(kwinService, path, interface, method);
+    message.setArguments(arguments);
+    return QDBusConnection::sessionBus().call(message);
+}
 
 // What KWin has written to its log, which kwin_session.sh names; a
 // script's print() lands there, after "js: ".
@@ -45,15 +55,15 @@ QStringList runKWinScript(const QString &source)
                    .toUtf8());
     file.close();
 
-    QDBusInterface scripting(kwinService, QStringLiteral("/Scripting"), QStringLiteral("org.kde.kwin.Scripting"));
-    const QDBusReply<int> id = scripting.call(QStringLiteral("loadScript"), path, name);
+    const QString scripting = QStringLiteral("org.kde.kwin.Scripting");
+    const QDBusReply<int> id = callKWin(QStringLiteral("/Scripting"), scripting, QStringLiteral("loadScript"), {path, name});
     if (!id.isValid() || id.value() < 0)
         return {};
-    QDBusInterface script(kwinService, QStringLiteral("/%1").arg(id.value()), QStringLiteral("org.kde.kwin.Script"));
-    script.call(QStringLiteral("run"));
+    const QString script = QStringLiteral("/%1").arg(id.value());
+    callKWin(script, QStringLiteral("org.kde.kwin.Script"), QStringLiteral("run"));
     runEventLoopUntil([&] { return kwinLog().contains(end.toUtf8()); }, 10000);
-    script.call(QStringLiteral("stop"));
-    scripting.call(QStringLiteral("unloadScript"), name);
+    callKWin(script, QStringLiteral("org.kde.kwin.Script"), QStringLiteral("stop"));
+    callKWin(QStringLiteral("/Scripting"), scripting, QStringLiteral("unloadScript"), {name});
 
     QStringList printed;
     const QByteArray prefix = "js: " + name.toUtf8() + ' ';
