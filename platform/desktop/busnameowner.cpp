@@ -48,8 +48,6 @@ void BusNameOwner::ownerRead(QDBusPendingCallWatcher *call)
     // An error says that nobody owns the name, or that the bus is gone.
     const QDBusPendingReply<QString> reply = *call;
     m_owner = reply.isError() ? QString() : reply.value();
-    m_known = true;
-    emit known();
 }
 
 void BusNameOwner::nameOwnerChanged(const QString &name, const QString &, const QString &newOwner)

@@ -28,20 +28,9 @@ public:
     // Whether the message came from the name's current owner.
     bool sentByOwner(const QDBusMessage &message) const;
 
-    // The owner's unique connection name; empty while the name has no owner
-    // or it is not known yet.
-    QString owner() const { return m_owner; }
-
-    // Whether the bus has answered who owns the name (or failed to).
-    bool isKnown() const { return m_known; }
-
     // Whether the owner's changes are followed; false when the bus refused
     // the subscription (the connection is closed).
     bool followsChanges() const { return m_followsChanges; }
-
-signals:
-    // The bus has answered who owns the name, or failed to.
-    void known();
 
 private slots:
     void nameOwnerChanged(const QString &name, const QString &oldOwner, const QString &newOwner);
@@ -53,5 +42,4 @@ private:
     // The owner's unique connection name, empty while the name has none.
     QString m_owner;
     bool m_followsChanges = false;
-    bool m_known = false;
 };

@@ -3,7 +3,6 @@
 
 #include "platform/desktop/idleinhibitor.h"
 
-#include "platform/desktop/busnameowner.h"
 #include "platform/desktop/desktop.h"
 #include "platform/desktop/portalinhibition.h"
 #include "platform/desktop/screensaverinhibition.h"
@@ -52,8 +51,6 @@ IdleInhibitor::IdleInhibitor(QWidget *window, const QDBusConnection &bus)
     , m_window(window)
     , m_bus(bus)
 {
-    if (m_bus.isConnected() && !sandboxed())
-        m_sessionManagerOwner = new BusNameOwner(m_bus, SessionManagerInhibition::service, this);
 }
 
 IdleInhibitor::~IdleInhibitor()
@@ -71,33 +68,12 @@ void IdleInhibitor::acquire()
     // inhibition is all there is.
     if (!m_bus.isConnected())
         return;
-    if (m_sessionManagerOwner && !m_sessionManagerOwner->isKnown()) {
-        // The bus has not said yet whether the session manager runs: the
-        // portal is asked at once, as on a desktop without it, and the
-        // session manager too once the answer names it.
-        askPortal();
-        if (!m_lookupPending)
-            connect(m_sessionManagerOwner, &BusNameOwner::known, this, &IdleInhibitor::askSessionManagerLate, Qt::SingleShotConnection);
-        m_lookupPending = true;
-        return;
-    }
-    const QString sessionManager = m_sessionManagerOwner ? m_sessionManagerOwner->owner() : QString();
-    if (sessionManager.isEmpty()) {
-        askPortal();
-        return;
-    }
-    m_sessionManager = new SessionManagerInhibition(m_bus, sessionManager, sessionManagerWindowId(m_window), reason);
-    connect(m_sessionManager, &SessionManagerInhibition::refused, this, &IdleInhibitor::askPortal);
-}
-
-void IdleInhibitor::askSessionManagerLate()
-{
-    m_lookupPending = false;
-    const QString sessionManager = m_sessionManagerOwner->owner();
-    if (!m_wanted || m_sessionManager || sessionManager.isEmpty())
-        return;
-    // The portal has been asked already; a refusal here leaves it at that.
-    m_sessionManager = new SessionManagerInhibition(m_bus, sessionManager, sessionManagerWindowId(m_window), reason);
+    // Both routes at once, so that neither waits for the other's answer:
+    // where GNOME's session manager runs, it holds the inhibition the portal
+    // cannot; elsewhere it is not there to ask.
+    if (!sandboxed())
+        m_sessionManager = new SessionManagerInhibition(m_bus, sessionManagerWindowId(m_window), reason);
+    askPortal();
 }
 
 void IdleInhibitor::release()

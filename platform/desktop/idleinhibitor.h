@@ -7,7 +7,6 @@
 #include <QObject>
 #include <QPointer>
 
-class BusNameOwner;
 class PortalInhibition;
 class QWidget;
 class ScreenSaverInhibition;
@@ -20,21 +19,18 @@ class SessionManagerInhibition;
 //
 // - the display server's own, through the Desktop (the X server's screen
 //   saver, a Wayland compositor's idle inhibition on the window's surface);
-// - the desktop session's, on the session bus: outside a sandbox GNOME's
-//   session manager (SessionManagerInhibition) where it owns its name on the
-//   bus, as GTK's applications do; else, and always inside a sandbox, the
-//   XDG desktop
-//   portal's Inhibit call (PortalInhibition), or org.freedesktop.ScreenSaver's
-//   (ScreenSaverInhibition) where no portal inhibits.
+// - the desktop session's, on the session bus: GNOME's session manager
+//   directly (SessionManagerInhibition) where it runs, as GTK's applications
+//   do outside a sandbox, and the XDG desktop portal's Inhibit call
+//   (PortalInhibition), or org.freedesktop.ScreenSaver's
+//   (ScreenSaverInhibition) where no portal inhibits. On GNOME only the
+//   session manager's holds, elsewhere only the portal's or the screen
+//   saver's; both are asked at once, so that neither waits for the other.
 //
-// Who owns the session manager's name is followed from the start, so that
-// the route is chosen at once when the screen is to be kept awake; before
-// the bus has answered, the portal is asked, and the session manager too
-// once the answer names it. The bus
-// calls and subscriptions are asynchronous, so the window thread
+// The bus calls and subscriptions are asynchronous, so the window thread
 // never waits for the session, and a session bus that is missing, has died
-// or hangs leaves the display server's route alone; each session inhibition finishes its own release when the answers
-// it waits for arrive. Every route ends by itself when the program's
+// or hangs leaves the display server's route alone; each session inhibition
+// finishes its own release when the answers it waits for arrive. Every route ends by itself when the program's
 // connection to the server or the bus closes, a crash included. The window
 // owns its inhibitor, and destroying the inhibitor releases it.
 class IdleInhibitor : public QObject {
@@ -48,18 +44,13 @@ public:
     void release();
 
 private:
-    void askSessionManagerLate();
     void askPortal();
     void askScreenSaver();
 
     QWidget *m_window;
     QDBusConnection m_bus;
-    BusNameOwner *m_sessionManagerOwner = nullptr;
     // Whether the screen should be kept awake now.
     bool m_wanted = false;
-    // Whether the session manager is to be asked once the bus has said who
-    // owns its name.
-    bool m_lookupPending = false;
     QPointer<SessionManagerInhibition> m_sessionManager;
     QPointer<PortalInhibition> m_portal;
     QPointer<ScreenSaverInhibition> m_screenSaver;

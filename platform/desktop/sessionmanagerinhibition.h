@@ -18,39 +18,36 @@ class QDBusPendingCallWatcher;
 // while the portal still reports success, so on GNOME only the direct call
 // holds the screen awake.
 //
-// It is asked of the connection that owns the session manager's name (which
-// the asker follows with a BusNameOwner) and handed back to that very
-// connection, so that a session manager started afresh meanwhile is never
-// sent a cookie it did not grant. Both calls are asynchronous. A release
-// that comes before the cookie hands it back when it arrives; the object
-// lives on for that after its asker has gone, and deletes itself once the
-// inhibition is over. The session manager ends the inhibition by itself
-// when the program leaves the bus.
+// The session manager is asked only where it is on the bus: its owner is
+// looked up first (GetNameOwner, which never has the bus start a service),
+// and the inhibition is asked of that very connection and handed back to
+// it, so that a session manager started afresh meanwhile is never sent a
+// cookie it did not grant. Every call is asynchronous. A release that comes
+// before the cookie hands it back when it arrives, and one that comes
+// before the lookup's answer asks for nothing; the object lives on for that
+// after its asker has gone, and deletes itself once it is over. The session
+// manager ends the inhibition by itself when the program leaves the bus.
 class SessionManagerInhibition : public QObject {
     Q_OBJECT
 
 public:
-    // The owner is the session manager's unique connection name. The window
-    // is the X11 window the inhibition is for, or 0 where the desktop names
-    // windows otherwise (Wayland).
-    SessionManagerInhibition(const QDBusConnection &bus, const QString &owner, uint window, const QString &reason);
-
-    // The name the session manager owns on the bus.
-    static const QString service;
+    // The window is the X11 window the inhibition is for, or 0 where the
+    // desktop names windows otherwise (Wayland).
+    SessionManagerInhibition(const QDBusConnection &bus, uint window, const QString &reason);
 
     // Ends the inhibition now, or as soon as the session manager has
     // granted it.
     void release();
 
-signals:
-    // The session manager refused, or has left the bus; nothing is held.
-    void refused();
-
 private:
+    void ownerRead(QDBusPendingCallWatcher *call);
     void answered(QDBusPendingCallWatcher *call);
     void handBack();
 
     QDBusConnection m_bus;
+    uint m_window;
+    QString m_reason;
+    // The session manager's unique connection name, once known.
     QString m_owner;
     std::optional<uint> m_cookie;
     bool m_released = false;
