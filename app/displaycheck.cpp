@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 #include <cstring>
 
 #include <sys/socket.h>
@@ -32,6 +34,23 @@ QList<QByteArray> platformsQtTries(const QList<QByteArray> &arguments, const Dis
             platforms.append(entry.split(':').constFirst());
     }
     return platforms;
+}
+
+QList<QByteArray> defaultPlatformArguments(const QList<QByteArray> &arguments, const DisplaySurroundings &surroundings)
+{
+    if (platformsQtTries(arguments, surroundings) != QList<QByteArray>{"wayland"})
+        return {};
+    // Qt's own default, not a choice of the user's.
+    const bool chosen = !surroundings.environment("QT_QPA_PLATFORM").isEmpty()
+                     || std::any_of(arguments.begin() + std::min<qsizetype>(1, arguments.size()), arguments.end(),
+                                    [](const QByteArray &argument) { return argument == "-platform" || argument == "--platform"; });
+    if (chosen)
+        return {};
+    // XDG_CURRENT_DESKTOP is a list, "ubuntu:GNOME" on Ubuntu.
+    const QList<QByteArray> desktops = surroundings.environment("XDG_CURRENT_DESKTOP").toLower().split(':');
+    if (!desktops.contains("gnome") || surroundings.environment("DISPLAY").isEmpty() || !surroundings.xServerAnswers())
+        return {};
+    return {"-platform", "xcb"};
 }
 
 QString waylandSocketPath(const DisplaySurroundings &surroundings)

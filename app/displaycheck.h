@@ -32,6 +32,18 @@ struct DisplaySurroundings {
 // Each name is given without its options ("xcb" of "xcb:foo=1").
 QList<QByteArray> platformsQtTries(const QList<QByteArray> &arguments, const DisplaySurroundings &surroundings);
 
+// The arguments the program adds to its own before Qt reads them, to choose
+// the platform where neither the user (-platform, QT_QPA_PLATFORM) nor the
+// session's type decides it well: "-platform xcb" in a GNOME session on
+// Wayland whose Xwayland answers, and nothing elsewhere. Under GNOME's
+// mutter, Qt 6.4 natively on Wayland draws its own plain title bar (mutter
+// draws no frames for Wayland clients), cannot place the windows, and
+// loads an OpenGL driver to draw that title bar (83 MB resident, against 31
+// MB); under Xwayland, mutter draws its own title bar, honours the layouts'
+// positions and minimises the program's windows together, as Qt 5 chose
+// for GNOME by default.
+QList<QByteArray> defaultPlatformArguments(const QList<QByteArray> &arguments, const DisplaySurroundings &surroundings);
+
 // The socket the Wayland client library connects to: WAYLAND_DISPLAY as a
 // path, or as a name in XDG_RUNTIME_DIR, where "wayland-0" is taken when it
 // is unset. Empty when neither gives a path.

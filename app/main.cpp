@@ -13,20 +13,26 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
-// Says so and returns true when Qt would find no display to show the
-// windows on.
-bool reportMissingDisplay(int argc, char *argv[])
+// What the display check reads: the process's environment and the servers
+// that answer.
+DisplaySurroundings desktopSurroundings()
 {
-    const DisplaySurroundings surroundings{
+    return {
         [](const char *name) { return qgetenv(name); },
         [] { return X11Desktop::displayReachable(); },
         [](const QString &path) { return QFileInfo::exists(path); },
         [](const QString &path) { return unixSocketAnswers(path); },
     };
-    const QList<QByteArray> arguments(argv, argv + argc);
+}
+
+// Says so and returns true when Qt would find no display to show the
+// windows on.
+bool reportMissingDisplay(const QList<QByteArray> &arguments, const DisplaySurroundings &surroundings)
+{
     const QString message = missingDisplayMessage(arguments, surroundings);
     if (message.isEmpty())
         return false;
@@ -38,9 +44,20 @@ bool reportMissingDisplay(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
-    if (reportMissingDisplay(argc, argv))
+    const DisplaySurroundings surroundings = desktopSurroundings();
+    // The platform chosen for the user's desktop goes in as arguments, not
+    // as QT_QPA_PLATFORM, so that the programs this one starts choose their
+    // own.
+    QList<QByteArray> arguments(argv, argv + argc);
+    arguments += defaultPlatformArguments(arguments, surroundings);
+    if (reportMissingDisplay(arguments, surroundings))
         return EXIT_FAILURE;
-    QApplication toolkit(argc, argv);
+    std::vector<char *> toolkitArguments;
+    for (QByteArray &argument : arguments)
+        toolkitArguments.push_back(argument.data());
+    toolkitArguments.push_back(nullptr);
+    int toolkitArgumentCount = int(arguments.size());
+    QApplication toolkit(toolkitArgumentCount, toolkitArguments.data());
     installQtRussianTexts();
     Application application;
     applyProgramSettings();

@@ -61,6 +61,8 @@ private slots:
     void decides();
     void advises_data();
     void advises();
+    void choosesXwaylandUnderGnome_data();
+    void choosesXwaylandUnderGnome();
 };
 
 void DisplayCheckTest::decides_data()
@@ -171,6 +173,44 @@ void DisplayCheckTest::advises()
     QFETCH(bool, xServerAnswers);
     QFETCH(QString, message);
     QCOMPARE(missingDisplayMessage(argumentsOf(arguments), surroundingsOf(variables, xServerAnswers, {})), message);
+}
+
+void DisplayCheckTest::choosesXwaylandUnderGnome_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("variables");
+    QTest::addColumn<bool>("xServerAnswers");
+    QTest::addColumn<QString>("added"); // the arguments the program adds, joined by " "
+
+    const QStringList gnomeOnWayland{"XDG_SESSION_TYPE=wayland", "WAYLAND_DISPLAY=wayland-0", "XDG_RUNTIME_DIR=/run/user/1000", "DISPLAY=:0"};
+    const QStringList none;
+
+    QTest::newRow("GNOME on Wayland") << none << (gnomeOnWayland + QStringList{"XDG_CURRENT_DESKTOP=GNOME"}) << true << "-platform xcb";
+    QTest::newRow("Ubuntu's GNOME") << none << (gnomeOnWayland + QStringList{"XDG_CURRENT_DESKTOP=ubuntu:GNOME"}) << true << "-platform xcb";
+    QTest::newRow("GNOME Classic") << none << (gnomeOnWayland + QStringList{"XDG_CURRENT_DESKTOP=GNOME-Classic:GNOME"}) << true << "-platform xcb";
+    QTest::newRow("Xwayland silent") << none << (gnomeOnWayland + QStringList{"XDG_CURRENT_DESKTOP=GNOME"}) << false << "";
+    QTest::newRow("no Xwayland") << none << QStringList{"XDG_SESSION_TYPE=wayland", "WAYLAND_DISPLAY=wayland-0", "XDG_CURRENT_DESKTOP=GNOME"} << true << "";
+    QTest::newRow("QT_QPA_PLATFORM=wayland") << none << (gnomeOnWayland + QStringList{"XDG_CURRENT_DESKTOP=GNOME", "QT_QPA_PLATFORM=wayland"}) << true << "";
+    QTest::newRow("-platform wayland") << QStringList{"-platform", "wayland"} << (gnomeOnWayland + QStringList{"XDG_CURRENT_DESKTOP=GNOME"}) << true << "";
+    QTest::newRow("--platform wayland") << QStringList{"--platform", "wayland"} << (gnomeOnWayland + QStringList{"XDG_CURRENT_DESKTOP=GNOME"}) << true << "";
+    QTest::newRow("KDE on Wayland") << none << (gnomeOnWayland + QStringList{"XDG_CURRENT_DESKTOP=KDE"}) << true << "";
+    QTest::newRow("sway") << none << (gnomeOnWayland + QStringList{"XDG_CURRENT_DESKTOP=sway"}) << true << "";
+    QTest::newRow("GNOME on X11") << none << QStringList{"XDG_SESSION_TYPE=x11", "XDG_CURRENT_DESKTOP=GNOME", "DISPLAY=:0"} << true << "";
+}
+
+void DisplayCheckTest::choosesXwaylandUnderGnome()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, variables);
+    QFETCH(bool, xServerAnswers);
+    QFETCH(QString, added);
+
+    const DisplaySurroundings surroundings = surroundingsOf(variables, xServerAnswers, {});
+    const QList<QByteArray> extra = defaultPlatformArguments(argumentsOf(arguments), surroundings);
+    QCOMPARE(QString::fromLatin1(QByteArrayList(extra).join(' ')), added);
+    // What Qt then tries, the check looks at too.
+    const QByteArray expected = added.isEmpty() ? platformsQtTries(argumentsOf(arguments), surroundings).join(';') : QByteArray("xcb");
+    QCOMPARE(platformsQtTries(argumentsOf(arguments) + extra, surroundings).join(';'), expected);
 }
 
 QTEST_GUILESS_MAIN(DisplayCheckTest)

@@ -7,8 +7,14 @@
 # and stops them afterwards. Without a session bus, Qt's D-Bus client would
 # try to start one through the X server at every start and fail.
 # The session has a runtime folder of its own, as a user's session has.
-# Usage: with-desktop.sh COMMAND [ARGUMENT...]
+# Usage: with-desktop.sh [--screen WIDTHxHEIGHT] COMMAND [ARGUMENT...]
 set -eu
+
+screen=1280x1024
+if [ "${1:-}" = --screen ]; then
+    screen=$2
+    shift 2
+fi
 
 . "$(dirname "$0")/runtime-dir.sh"
 workdir=$(mktemp -d)
@@ -24,7 +30,7 @@ trap cleanup EXIT INT TERM
 
 # Xvfb picks a free display and writes its number to the descriptor we give it.
 exec 3>"$workdir/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset >"$workdir/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 ${screen}x24 -dpi 96 -nolisten tcp -noreset >"$workdir/xvfb.log" 2>&1 &
 x_pid=$!
 exec 3>&-
 for _ in $(seq 100); do

@@ -23,7 +23,15 @@ Desktop &Desktop::current()
     return *desktop;
 }
 
+void Desktop::prepareWindows()
+{
+}
+
 void Desktop::skipTaskbar(QWidget *)
+{
+}
+
+void Desktop::keepWithMainWindow(QWidget *, QWidget *)
 {
 }
 

@@ -28,8 +28,17 @@ public:
 
     static Desktop &current();
 
+    // Prepares the platform for the program's windows, before the first of
+    // them is shown.
+    virtual void prepareWindows();
+
     // Keeps the window out of the task bar the next time it is mapped.
     virtual void skipTaskbar(QWidget *window);
+
+    // Has the window leave the screen and come back with `main` when the
+    // user minimises and restores `main`, where the program cannot see the
+    // minimising itself; called before each showing of the window.
+    virtual void keepWithMainWindow(QWidget *window, QWidget *main);
 
     // Asks how wide the frame around the window will be, for a later
     // frameExtents(), where the window system answers in its own time:

@@ -11,37 +11,57 @@
 
 namespace {
 
-void bindIdleInhibitManager(void *data, wl_registry *registry, uint32_t name, const char *interface, uint32_t)
+// What a registry listener is handed: the global looked for, and what it
+// found of it.
+struct GlobalSearch {
+    const char *interface;
+    uint32_t name = 0;
+    bool found = false;
+};
+
+void noteGlobal(void *data, wl_registry *, uint32_t name, const char *interface, uint32_t)
 {
-    if (std::strcmp(interface, zwp_idle_inhibit_manager_v1_interface.name) == 0)
-        *static_cast<zwp_idle_inhibit_manager_v1 **>(data) =
-            static_cast<zwp_idle_inhibit_manager_v1 *>(wl_registry_bind(registry, name, &zwp_idle_inhibit_manager_v1_interface, 1));
+    auto *search = static_cast<GlobalSearch *>(data);
+    if (std::strcmp(interface, search->interface) == 0) {
+        search->name = name;
+        search->found = true;
+    }
 }
 
 void ignoreRemovedGlobal(void *, wl_registry *, uint32_t)
 {
 }
 
-// The compositor's idle-inhibit manager, or null when it has none. The
-// registry is read on a queue of our own, so that its answer does not
-// reach Qt's handlers; the manager then moves to the default queue, which
-// outlives ours (it sends no events).
-zwp_idle_inhibit_manager_v1 *idleInhibitManager(wl_display *display)
+// Reads the compositor's globals on a queue of our own, so that the answer
+// does not reach Qt's handlers, and binds the one named `interface` (when
+// `binding` is given) before the registry goes. A bound object moves to the
+// default queue, which outlives ours.
+bool findGlobal(wl_display *display, const char *interface, const wl_interface *binding = nullptr, void **bound = nullptr)
 {
     wl_event_queue *queue = wl_display_create_queue(display);
     auto *displayOnQueue = static_cast<wl_display *>(wl_proxy_create_wrapper(display));
     wl_proxy_set_queue(reinterpret_cast<wl_proxy *>(displayOnQueue), queue);
     wl_registry *registry = wl_display_get_registry(displayOnQueue);
     wl_proxy_wrapper_destroy(displayOnQueue);
-    zwp_idle_inhibit_manager_v1 *manager = nullptr;
-    static const wl_registry_listener listener = {bindIdleInhibitManager, ignoreRemovedGlobal};
-    wl_registry_add_listener(registry, &listener, &manager);
+    GlobalSearch search{interface};
+    static const wl_registry_listener listener = {noteGlobal, ignoreRemovedGlobal};
+    wl_registry_add_listener(registry, &listener, &search);
     wl_display_roundtrip_queue(display, queue);
-    if (manager)
-        wl_proxy_set_queue(reinterpret_cast<wl_proxy *>(manager), nullptr);
+    if (search.found && binding) {
+        *bound = wl_registry_bind(registry, search.name, binding, 1);
+        wl_proxy_set_queue(static_cast<wl_proxy *>(*bound), nullptr);
+    }
     wl_registry_destroy(registry);
     wl_event_queue_destroy(queue);
-    return manager;
+    return search.found;
+}
+
+// The compositor's idle-inhibit manager, or null when it has none.
+zwp_idle_inhibit_manager_v1 *idleInhibitManager(wl_display *display)
+{
+    void *manager = nullptr;
+    findGlobal(display, zwp_idle_inhibit_manager_v1_interface.name, &zwp_idle_inhibit_manager_v1_interface, &manager);
+    return static_cast<zwp_idle_inhibit_manager_v1 *>(manager);
 }
 
 } // namespace
@@ -71,4 +91,11 @@ void waylandAllowIdle(wl_display *display, zwp_idle_inhibitor_v1 *inhibitor)
 {
     zwp_idle_inhibitor_v1_destroy(inhibitor);
     wl_display_flush(display);
+}
+
+bool waylandCompositorDrawsFrames(wl_display *display)
+{
+    // The extension's interface is only looked for by name: the program
+    // makes no request of it, Qt does.
+    return findGlobal(display, "zxdg_decoration_manager_v1");
 }

@@ -33,4 +33,8 @@ zwp_idle_inhibitor_v1 *waylandInhibitIdle(wl_display *display, wl_surface *surfa
 // Destroys an inhibitor made by waylandInhibitIdle(), which ends it.
 void waylandAllowIdle(wl_display *display, zwp_idle_inhibitor_v1 *inhibitor);
 
+// Whether the compositor offers to draw the frames of windows itself (the
+// xdg-decoration extension), which Qt asks of it for every window.
+bool waylandCompositorDrawsFrames(wl_display *display);
+
 }

@@ -24,6 +24,7 @@ struct WaylandModule {
     decltype(&waylandRoundTrip) roundTrip = nullptr;
     decltype(&waylandInhibitIdle) inhibitIdle = nullptr;
     decltype(&waylandAllowIdle) allowIdle = nullptr;
+    decltype(&waylandCompositorDrawsFrames) compositorDrawsFrames = nullptr;
 };
 
 const WaylandModule &waylandModule()
@@ -39,7 +40,8 @@ const WaylandModule &waylandModule()
         loaded.roundTrip = reinterpret_cast<decltype(loaded.roundTrip)>(dlsym(handle, "waylandRoundTrip"));
         loaded.inhibitIdle = reinterpret_cast<decltype(loaded.inhibitIdle)>(dlsym(handle, "waylandInhibitIdle"));
         loaded.allowIdle = reinterpret_cast<decltype(loaded.allowIdle)>(dlsym(handle, "waylandAllowIdle"));
-        if (!loaded.roundTrip || !loaded.inhibitIdle || !loaded.allowIdle) {
+        loaded.compositorDrawsFrames = reinterpret_cast<decltype(loaded.compositorDrawsFrames)>(dlsym(handle, "waylandCompositorDrawsFrames"));
+        if (!loaded.roundTrip || !loaded.inhibitIdle || !loaded.allowIdle || !loaded.compositorDrawsFrames) {
             qWarning("The Wayland module %s lacks a function", path.constData());
             return WaylandModule{};
         }
@@ -75,6 +77,27 @@ wl_surface *windowSurface(QWidget *window)
 WaylandDesktop::WaylandDesktop()
     : m_display(displayConnection())
 {
+}
+
+void WaylandDesktop::prepareWindows()
+{
+    static const char variable[] = "QT_WAYLAND_DISABLE_WINDOWDECORATION";
+    if (!m_display || !waylandModule().compositorDrawsFrames || qEnvironmentVariableIsSet(variable))
+        return;
+    // Qt reads the variable once, when it makes the first window. It stays
+    // set for the programs this one starts: on this compositor they get its
+    // frames too.
+    if (waylandModule().compositorDrawsFrames(m_display))
+        qputenv(variable, "1");
+}
+
+void WaylandDesktop::keepWithMainWindow(QWidget *window, QWidget *main)
+{
+    // Qt sends the parent when it makes the window's shell surface, as the
+    // window is shown, so both need their QWindow now.
+    window->winId();
+    main->winId();
+    window->windowHandle()->setTransientParent(main->windowHandle());
 }
 
 void WaylandDesktop::sync(QWidget *, const QRegion &)

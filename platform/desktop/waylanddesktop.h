@@ -16,6 +16,24 @@ class WaylandDesktop : public Desktop {
 public:
     WaylandDesktop();
 
+    // Where the compositor draws the windows' frames, tells Qt not to
+    // prepare its own. Qt 6.4 decides whether it could draw a frame by
+    // loading its EGL client-buffer integration, and with it Mesa and LLVM
+    // (about 50 MB resident), though the program draws every window with
+    // the raster engine; where the compositor draws the frames, Qt's are
+    // never shown, and the integration is never needed. Where it does not
+    // (weston, GNOME's mutter), Qt draws them and loads the integration.
+    // A choice the user made in QT_WAYLAND_DISABLE_WINDOWDECORATION stands.
+    void prepareWindows() override;
+
+    // A Wayland client is never told that its window was minimised, so the
+    // program cannot take the other windows off the screen with it. A
+    // window whose parent is the main window (xdg_toplevel.set_parent, sent
+    // when the window is shown) is minimised and restored with it by the
+    // compositor: mutter and KWin do so. The cost is that such a window
+    // always stays above the main window.
+    void keepWithMainWindow(QWidget *window, QWidget *main) override;
+
     // Sends every request made so far on the program's connection, the
     // buffer a repaint has just committed among them, and returns once the
     // compositor has handled them. Qt would otherwise send them only when its

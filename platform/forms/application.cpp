@@ -4,6 +4,7 @@
 #include "platform/forms/application.h"
 
 #include "platform/desktop/accessibilityupdates.h"
+#include "platform/desktop/desktop.h"
 #include "platform/core/applicationtitle.h"
 #include "platform/controls/errorbox.h"
 #include "platform/controls/labelaccessible.h"
@@ -36,6 +37,7 @@ Application::Application()
     QCoreApplication::setApplicationName(applicationTitle(QCoreApplication::applicationFilePath()));
     // The desktop entry's name, which Wayland takes as the app id.
     QGuiApplication::setDesktopFileName(QStringLiteral(MAYATNITSA_APP_ID));
+    Desktop::current().prepareWindows();
 }
 
 Application::~Application()

@@ -3,6 +3,7 @@
 
 #include "platform/forms/form.h"
 
+#include "platform/forms/application.h"
 #include "platform/forms/autoscrollarea.h"
 #include "platform/desktop/desktop.h"
 #include "platform/forms/frameextents.h"
@@ -46,9 +47,24 @@ void Form::setOuterGeometry(const QRect &outer)
 
 void Form::setVisible(bool visible)
 {
+    if (!visible && isVisible())
+        m_hiddenGeometry = geometry();
+    if (visible && !isVisible() && m_hiddenGeometry.isValid() && geometry() != m_hiddenGeometry) {
+        // When a window is withdrawn, the window manager puts it back on the
+        // root window where its frame's corner was, as ICCCM has it for the
+        // north-west gravity; mutter does so, openbox and KWin leave it where
+        // it was. Qt takes that for the window's new place and asks for it
+        // at the next showing, where the frame is put around it again: the
+        // window would rise by its title bar each time. It goes back to
+        // where it was hidden instead.
+        setGeometry(m_hiddenGeometry);
+    }
     if (visible && !isVisible()) {
-        if (!m_isMainWindow)
+        if (!m_isMainWindow) {
             Desktop::current().skipTaskbar(this);
+            if (Form *main = Application::instance() ? Application::instance()->mainForm() : nullptr)
+                Desktop::current().keepWithMainWindow(this, main);
+        }
         if (m_outerSizePending) {
             FrameExtents::ofApplication().readAnswer(this);
             if (FrameExtents::ofApplication().known())
@@ -62,6 +78,25 @@ void Form::fitOuterSize()
 {
     if (m_outerSizePending && isVisible() && FrameExtents::ofApplication().learnFrom(this))
         setOuterGeometry(m_outer);
+}
+
+void Form::keepSizeOnNewScreen()
+{
+    // FIXME: Qt 6.4's X11 plugin keeps a window's size in device pixels when
+    // it moves to a screen of another device pixel ratio, so that the window
+    // shrinks or grows in logical pixels and shows only part of its layout
+    // (a plain QLabel does the same; Qt's Wayland plugin keeps the logical
+    // size). The screen changes before Qt reports the window's geometry in the
+    // new screen's pixels, so the size read here is still the logical size
+    // the window had; it is applied again once that report has been handled.
+    const QSize logicalSize = size();
+    QMetaObject::invokeMethod(
+        this,
+        [this, logicalSize] {
+            if (size() != logicalSize)
+                resize(logicalSize);
+        },
+        Qt::QueuedConnection);
 }
 
 void Form::showInFront()
@@ -110,6 +145,9 @@ bool Form::event(QEvent *event)
     case QEvent::Move:
     case QEvent::Resize:
         fitOuterSize();
+        break;
+    case QEvent::ScreenChangeInternal:
+        keepSizeOnNewScreen();
         break;
     default:
         break;

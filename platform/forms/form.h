@@ -43,7 +43,8 @@ public:
     void showInFront();
 
     // Before the window is mapped, marks a secondary window to stay out of the
-    // task bar and sizes the window to its outer size.
+    // task bar and sizes the window to its outer size; shown again, the
+    // window comes back where it was hidden.
     void setVisible(bool visible) override;
 
     // Paints `area` of the window, or the whole window, together with
@@ -70,9 +71,12 @@ protected:
 
 private:
     void fitOuterSize();
+    void keepSizeOnNewScreen();
 
     AutoScrollArea *m_scroller;
     QRect m_outer;
+    // Where the window was when it was last hidden, in Qt's coordinates.
+    QRect m_hiddenGeometry;
     RepaintLead m_repaintLead;
     bool m_isMainWindow = false;
     bool m_outerSizePending = false;

@@ -1,0 +1,54 @@
+// SPDX-FileCopyrightText: 2026 Mayatnitsa project team
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include <QDBusConnection>
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+class QDBusPendingCallWatcher;
+
+// One idle inhibition asked directly of GNOME's session manager
+// (org.gnome.SessionManager), as GTK's own applications do outside a
+// sandbox. The portal's GTK back-end forwards an unsandboxed program's
+// Inhibit with an empty application id, which the session manager refuses
+// while the portal still reports success, so on GNOME only the direct call
+// holds the screen awake.
+//
+// The session manager is asked only where it is on the bus: its owner is
+// looked up first (GetNameOwner, which never has the bus start a service),
+// and the inhibition is asked of that very connection and handed back to
+// it, so that a session manager started afresh meanwhile is never sent a
+// cookie it did not grant. Every call is asynchronous. A release that comes
+// before the cookie hands it back when it arrives, and one that comes
+// before the lookup's answer asks for nothing; the object lives on for that
+// after its asker has gone, and deletes itself once it is over. The session
+// manager ends the inhibition by itself when the program leaves the bus.
+class SessionManagerInhibition : public QObject {
+    Q_OBJECT
+
+public:
+    // The window is the X11 window the inhibition is for, or 0 where the
+    // desktop names windows otherwise (Wayland).
+    SessionManagerInhibition(const QDBusConnection &bus, uint window, const QString &reason);
+
+    // Ends the inhibition now, or as soon as the session manager has
+    // granted it.
+    void release();
+
+private:
+    void ownerRead(QDBusPendingCallWatcher *call);
+    void answered(QDBusPendingCallWatcher *call);
+    void handBack();
+
+    QDBusConnection m_bus;
+    uint m_window;
+    QString m_reason;
+    // The session manager's unique connection name, once known.
+    QString m_owner;
+    std::optional<uint> m_cookie;
+    bool m_released = false;
+};
