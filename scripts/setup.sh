@@ -29,7 +29,7 @@ build_packages="cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libjpeg-
 font_packages="fonts-liberation fonts-dejavu-core fonts-wqy-microhei fonts-lohit-deva"
 # Qt's own texts in Russian (context menus, standard buttons).
 run_packages="xdg-utils qt6-wayland qt6-translations-l10n"
-test_packages="qt6-translations-l10n xvfb openbox x11-utils xdotool stress-ng libxcb-damage0-dev libxcb-res0-dev libxcb-xkb-dev clang libclang-rt-14-dev dpkg-dev desktop-file-utils appstream qt6-wayland weston at-spi2-core dbus python3-pyatspi lintian reuse python3-debian man-db groff-base xdg-desktop-portal xdg-desktop-portal-gtk libglib2.0-bin gsettings-desktop-schemas sway orca speech-dispatcher locales gnome-session-bin x11-xserver-utils kwin-wayland procps gnome-shell mutter gjs"
+test_packages="qt6-translations-l10n xvfb openbox x11-utils xdotool stress-ng libxcb-damage0-dev libxcb-res0-dev libxcb-xkb-dev clang libclang-rt-14-dev dpkg-dev desktop-file-utils appstream qt6-wayland weston at-spi2-core dbus python3-pyatspi lintian reuse python3-debian man-db groff-base xdg-desktop-portal xdg-desktop-portal-gtk libglib2.0-bin gsettings-desktop-schemas sway orca speech-dispatcher locales gnome-session-bin x11-xserver-utils kwin-wayland kwin-style-breeze procps gnome-shell mutter gjs"
 
 packages="$build_packages $font_packages"
 if [ "$mode" = run ]; then packages="$packages $run_packages"; else packages="$packages $test_packages"; fi
