@@ -14,13 +14,16 @@ set -eu
 program=$1
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/runtime-dir.sh"
+. "$here/bus-session.sh"
 
 if [ -z "${ACCESSIBILITY_SESSION_INNER:-}" ]; then
     runtime=$(make_runtime_dir)
     status=0
-    # dbus-run-session stops the bus when the inner run ends; the
-    # accessibility bus and registry it started go with their bus.
-    XDG_RUNTIME_DIR=$runtime ACCESSIBILITY_SESSION_INNER=1 dbus-run-session -- "$0" "$@" || status=$?
+    # The bus, and the accessibility bus and registry it started, end
+    # when the inner run does.
+    XDG_RUNTIME_DIR=$runtime ACCESSIBILITY_SESSION_INNER=1
+    export XDG_RUNTIME_DIR ACCESSIBILITY_SESSION_INNER
+    run_bus_session "$0" "$@" || status=$?
     remove_runtime_dir "$runtime"
     exit "$status"
 fi

@@ -17,7 +17,13 @@
 set -eu
 
 if [ "${GNOME_SESSION_BUS:-}" != yes ]; then
-    GNOME_SESSION_BUS=yes exec dbus-run-session -- "$0" "$@"
+    . "$(dirname "$0")/bus-session.sh"
+    GNOME_SESSION_BUS=yes
+    export GNOME_SESSION_BUS
+    trap 'end_bus_session; exit 1' INT TERM
+    status=0
+    run_bus_session "$0" "$@" || status=$?
+    exit "$status"
 fi
 unset GNOME_SESSION_BUS
 

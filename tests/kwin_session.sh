@@ -19,7 +19,13 @@ set -eu
 
 if [ "${KWIN_SESSION_BUS:-}" != yes ]; then
     # The compositor and the command share a session bus of their own.
-    KWIN_SESSION_BUS=yes exec dbus-run-session -- "$0" "$@"
+    . "$(dirname "$0")/bus-session.sh"
+    KWIN_SESSION_BUS=yes
+    export KWIN_SESSION_BUS
+    trap 'end_bus_session; exit 1' INT TERM
+    status=0
+    run_bus_session "$0" "$@" || status=$?
+    exit "$status"
 fi
 unset KWIN_SESSION_BUS
 

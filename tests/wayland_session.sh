@@ -24,8 +24,10 @@ if [ "${1:-}" = --sway ]; then
 fi
 
 . "$(dirname "$0")/runtime-dir.sh"
+. "$(dirname "$0")/bus-session.sh"
 runtime=$(make_runtime_dir)
 cleanup() {
+    end_bus_session
     [ -n "${compositor_pid:-}" ] && kill "$compositor_pid" 2>/dev/null || true
     wait 2>/dev/null || true
     remove_runtime_dir "$runtime"
@@ -73,7 +75,7 @@ WAYLAND_DISPLAY=$display
 QT_QPA_PLATFORM=wayland
 export WAYLAND_DISPLAY QT_QPA_PLATFORM
 status=0
-dbus-run-session -- "$@" || status=$?
+run_bus_session "$@" || status=$?
 if [ "$status" -ne 0 ]; then
     echo "wayland_session: the command exited with $status; the compositor's log follows" >&2
     cat "$log" >&2

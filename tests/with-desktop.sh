@@ -17,9 +17,11 @@ if [ "${1:-}" = --screen ]; then
 fi
 
 . "$(dirname "$0")/runtime-dir.sh"
+. "$(dirname "$0")/bus-session.sh"
 workdir=$(mktemp -d)
 runtime=$(make_runtime_dir)
 cleanup() {
+    end_bus_session
     [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null || true
     [ -n "${x_pid:-}" ] && kill "$x_pid" 2>/dev/null || true
     wait 2>/dev/null || true
@@ -57,4 +59,4 @@ export GSETTINGS_BACKEND="${GSETTINGS_BACKEND:-memory}"
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR QT_QPA_PLATFORMTHEME
 XDG_RUNTIME_DIR=$runtime
 export XDG_RUNTIME_DIR
-dbus-run-session -- "$@"
+run_bus_session "$@"
