@@ -3,13 +3,9 @@
 
 #include "info/helpwindow.h"
 
-#include "platform/controls/button.h"
-#include "platform/forms/layoutloader.h"
-#include "platform/controls/memo.h"
+#include <string_view>
 
 namespace {
-
-using namespace layout;
 
 // The help text, one hard line per piece. Within a paragraph every line ends
 // with a blank, so that the words stay apart when the box rewraps the text or
@@ -57,23 +53,24 @@ constexpr std::u16string_view helpTextLines =
 
 } // namespace
 
-constexpr Control<HelpWindow> HelpWindow::controls[] = {
-    control<&HelpWindow::helpText>({.geometry = {16, 8, 185, 225}, .readOnly = true, .tabOrder = 0}),
-    control<&HelpWindow::okButton>({.geometry = {80, 240, 57, 25}, .text = u"ОК", .tabOrder = 1}, &HelpWindow::hideWindow),
-};
-
-constexpr FormLayout<HelpWindow> HelpWindow::helpLayout{.caption = u"Маятница", .geometry = {192, 107, 226, 300}, .controls = controls};
-
 HelpWindow::HelpWindow()
 {
-    static_assert(eachMemberOnce<HelpWindow>(controls), "a member of the window has two rows");
-    static_assert(tabOrderUnbroken<HelpWindow>(controls), "the tab order has a gap or a repeat");
-    LayoutLoader::apply(*this, helpLayout);
+    // The window's own caption and rectangle lie outside the client area
+    // that its layout fills.
+    setWindowTitle(QStringLiteral("Маятница"));
+    setOuterGeometry({192, 107, 226, 300});
+    setupUi(clientArea());
+    // The first control in the tab order has the focus when the window is
+    // first activated.
+    helpText->setFocus();
     // The caption is the program's, as on every window; a listener tells
-    // the windows apart by their accessible names. The text box has no
-    // label beside it to name it.
+    // the windows apart by their accessible names.
     setAccessibleName(QStringLiteral("Справка"));
-    helpText->setAccessibleName(QStringLiteral("Текст справки"));
+
+    // "ОК" hides the window, which keeps its text's scroll position and
+    // selection. The handler is connected in the button's context, as the
+    // trainer window's are.
+    connect(okButton, &Button::clicked, okButton, [this] { close(); });
 }
 
 void HelpWindow::setVisible(bool visible)
@@ -83,9 +80,4 @@ void HelpWindow::setVisible(bool visible)
     if (visible && helpText->document()->isEmpty())
         helpText->setPlainText(QString::fromUtf16(helpTextLines.data(), qsizetype(helpTextLines.size())));
     Form::setVisible(visible);
-}
-
-void HelpWindow::hideWindow()
-{
-    close();
 }

@@ -56,12 +56,9 @@ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMAYATNITSA_SANI
 cmake --build build-sanitize
 (cd build-sanitize && ctest --output-on-failure --timeout 300)
 
-# A bounded run of each fuzz target, built with clang's libFuzzer. The
-# layout library is built with clang too: the layouts name their controls
-# by the compiler's spelling of a member pointer, which the library checks
-# as it compiles.
+# A bounded run of each fuzz target, built with clang's libFuzzer.
 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMAYATNITSA_FUZZ=ON -DMAYATNITSA_BENCH=OFF
-cmake --build build-fuzz --target picture_fuzz integertext_fuzz acceleratortext_fuzz mayatnitsa_forms
+cmake --build build-fuzz --target picture_fuzz integertext_fuzz acceleratortext_fuzz
 (cd build-fuzz && ctest --output-on-failure -L fuzz)
 
 # Last, the suite on the optimised build, whose summary ends the run.

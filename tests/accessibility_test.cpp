@@ -3,9 +3,8 @@
 
 // What assistive technology is told of our own controls, in process: a label
 // is static text and a link a link, named by the text they show, and a
-// display tells when its text changes; a field is named by the labels its
-// layout gives it (the compiler sees that they are labels, layout_loader_test
-// that the layout creates them); a field's text reads as a line edit's does,
+// display tells when its text changes; a field is named by the labels whose
+// buddy it is; a field's text reads as a line edit's does,
 // but as one attribute run, so that it is read whole; the tempo field is a
 // spin button that tells each new value; the windows have names of their own;
 // the help text tells each move of its caret and reads as Qt's plain text
@@ -21,7 +20,6 @@
 #include "platform/controls/spinedit.h"
 #include "platform/forms/form.h"
 #include "platform/controls/label.h"
-#include "platform/forms/layoutloader.h"
 #include "platform/controls/linklabel.h"
 #include "platform/controls/limitedlineedit.h"
 #include "trainer/trainerwindow.h"
@@ -35,29 +33,28 @@
 #include <qpa/qplatformintegration.h>
 
 #include <memory>
+#include <string_view>
 
 namespace {
 
-using namespace layout;
-
-// A window with two labels, a link and a field, as a layout builds it. The
-// field is labelled by the first label, or by both.
+// A window with two labels, a link and a field, as a layout builds it, the
+// labels given their texts before they name the field. The field is
+// labelled by the first label, or by both.
 struct LabelledForm : Form {
-    Label *caption = nullptr;
-    Label *unit = nullptr;
-    LinkLabel *link = nullptr;
-    LimitedLineEdit *field = nullptr;
+    Label *caption = new Label(clientArea());
+    Label *unit = new Label(clientArea());
+    LinkLabel *link = new LinkLabel(clientArea());
+    LimitedLineEdit *field = new LimitedLineEdit(clientArea());
 
     void apply(std::u16string_view labelText, bool bothLabels)
     {
-        const Labels<LabelledForm> labels = bothLabels ? Labels<LabelledForm>{&LabelledForm::caption, &LabelledForm::unit} : Labels<LabelledForm>{&LabelledForm::caption};
-        const Control<LabelledForm> controls[] = {
-            control<&LabelledForm::caption>({.geometry = {0, 0, 10, 10}, .text = labelText}),
-            control<&LabelledForm::unit>({.geometry = {0, 10, 10, 10}, .text = u"(мс)"}),
-            control<&LabelledForm::link>({.geometry = {0, 20, 10, 10}, .text = u"a&&b.example", .url = "http://a&b.example", .tabOrder = 1}),
-            control<&LabelledForm::field>({.geometry = {0, 40, 10, 10}, .tabOrder = 0}, labels),
-        };
-        LayoutLoader::apply(*this, FormLayout<LabelledForm>{.caption = u"", .geometry = {0, 0, 100, 100}, .controls = controls});
+        caption->setInitialText(QString::fromUtf16(labelText.data(), qsizetype(labelText.size())));
+        unit->setInitialText(QStringLiteral("(мс)"));
+        link->setInitialText(QStringLiteral("a&&b.example"));
+        link->setUrl(QStringLiteral("http://a&b.example"));
+        caption->setBuddy(field);
+        if (bothLabels)
+            unit->setBuddy(field);
     }
 };
 

@@ -20,9 +20,10 @@ struct LabelOnWindow {
     explicit LabelOnWindow(bool ownBackground)
         : label(&window)
     {
-        QFont font(QStringLiteral("Times New Roman"));
-        font.setPixelSize(24);
-        label.setFromLayout(QStringLiteral("12"), font, Qt::red);
+        label.setInitialText(QStringLiteral("12"));
+        label.setFontFamily(QStringLiteral("Times New Roman"));
+        label.setPixelHeight(24);
+        label.setTextColour(Qt::red);
         if (ownBackground)
             label.setBackground(QColor(0, 128, 0));
         // Setting the text measures the label, as a window's handler does.
@@ -64,7 +65,7 @@ void LabelTest::pictureFollowsChanges_data()
     QTest::newRow("phrase of the same size, window's background") << false << samePlaceNewPhrase;
     QTest::newRow("window's colour") << false << windowColour;
     QTest::newRow("own background") << true << Change([](LabelOnWindow &shown) { shown.label.setBackground(QColor(0, 255, 255)); });
-    QTest::newRow("text colour") << true << Change([](LabelOnWindow &shown) { shown.label.setFromLayout(shown.label.text(), shown.label.font(), Qt::white); });
+    QTest::newRow("text colour") << true << Change([](LabelOnWindow &shown) { shown.label.setTextColour(Qt::white); });
 }
 
 void LabelTest::pictureFollowsChanges()

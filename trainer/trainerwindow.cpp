@@ -3,19 +3,12 @@
 
 #include "trainer/trainerwindow.h"
 
-#include "platform/controls/button.h"
-#include "platform/desktop/idleinhibitor.h"
-#include "platform/controls/label.h"
 #include "platform/controls/labelaccessible.h"
-#include "platform/forms/layoutloader.h"
-#include "platform/controls/limitedlineedit.h"
-#include "platform/desktop/motionpreference.h"
-#include "platform/controls/spinedit.h"
 #include "platform/controls/timer.h"
+#include "platform/desktop/idleinhibitor.h"
+#include "platform/desktop/motionpreference.h"
 
 namespace {
-
-using namespace layout;
 
 // The tempo's range in milliseconds. Below 334 ms the large display, a green
 // area of 583 x 128 pixels, flashes more than three times a second, more than
@@ -24,53 +17,42 @@ constexpr int lowestTempo = 100;
 constexpr int lowestTempoForReducedMotion = 334;
 constexpr int highestTempo = 60000;
 
-constexpr Font displayFont(int pixelHeight)
-{
-    return {.family = "Times New Roman", .pixelHeight = pixelHeight, .colour = red};
-}
-
-constexpr ArrowNames arrowNames{.up = u"Больше", .down = u"Меньше"};
-
 // The start/stop button's caption while the exercise is stopped, which is
-// also how the window tells that it is.
-constexpr std::u16string_view startCaption = u"Старт";
-
-QString startCaptionText()
+// also how the window tells that it is. The layout gives it first.
+QString startCaption()
 {
-    return QString::fromUtf16(startCaption.data(), qsizetype(startCaption.size()));
+    return QStringLiteral("Старт");
 }
 
 } // namespace
 
-constexpr Control<TrainerWindow> TrainerWindow::controls[] = {
-    control<&TrainerWindow::smallDisplay>({.geometry = {250, 100, 60, 14}, .text = u"Ура спорту!", .font = displayFont(11), .colour = green, .visible = false}),
-    control<&TrainerWindow::phraseCaption>({.geometry = {32, 2, 38, 13}, .text = u"Фраза "}),
-    control<&TrainerWindow::tempoCaptionTop>({.geometry = {166, 2, 71, 13}, .text = u"Время одного"}),
-    control<&TrainerWindow::tempoCaptionBottom>({.geometry = {170, 18, 65, 13}, .text = u"наклона (мс)"}),
-    control<&TrainerWindow::phraseLimitNote>({.geometry = {8, 16, 86, 13}, .text = u"(до 10 символов)"}),
-    control<&TrainerWindow::largeDisplay>({.geometry = {2, 50, 583, 128}, .text = u"Ура спорту!", .font = displayFont(113), .colour = green, .visible = false}),
-    control<&TrainerWindow::startStopButton>({.geometry = {304, 8, 49, 25}, .text = startCaption, .tabOrder = 0}, &TrainerWindow::startOrStop),
-    control<&TrainerWindow::aboutButton>({.geometry = {360, 8, 81, 25}, .text = u"О программе", .tabOrder = 1}, &TrainerWindow::showAbout),
-    control<&TrainerWindow::tempoField>({.geometry = {240, 8, 57, 22},
-                                         .range = SpinRange{.minimum = lowestTempo, .maximum = highestTempo, .step = 100, .value = 1000},
-                                         .arrowNames = arrowNames,
-                                         .tabOrder = 2},
-                                        {&TrainerWindow::tempoCaptionTop, &TrainerWindow::tempoCaptionBottom}),
-    control<&TrainerWindow::phraseField>({.geometry = {96, 8, 68, 21}, .text = u"Ура спорту!", .typingLimit = 10, .tabOrder = 3}, {&TrainerWindow::phraseCaption}),
-    control<&TrainerWindow::helpButton>({.geometry = {448, 8, 73, 25}, .text = u"Справка", .tabOrder = 4}, &TrainerWindow::showHelp),
-    control<&TrainerWindow::exitButton>({.geometry = {528, 8, 57, 25}, .text = u"Выход", .tabOrder = 5}, &TrainerWindow::exitProgram),
-    control<&TrainerWindow::cycleTimer>({.enabled = false}, &TrainerWindow::tick),
-};
-
-constexpr FormLayout<TrainerWindow> TrainerWindow::trainerLayout{.caption = u"Маятница", .geometry = {25, 112, 600, 220}, .controls = controls};
-
 TrainerWindow::TrainerWindow()
     : idleInhibitor(new IdleInhibitor(this))
 {
-    static_assert(eachMemberOnce<TrainerWindow>(controls), "a member of the window has two rows");
-    static_assert(tabOrderUnbroken<TrainerWindow>(controls), "the tab order has a gap or a repeat");
-    LayoutLoader::apply(*this, trainerLayout);
+    // The window's own caption and rectangle lie outside the client area
+    // that its layout fills.
+    setWindowTitle(QStringLiteral("Маятница"));
+    setOuterGeometry({25, 112, 600, 220});
+    setupUi(clientArea());
+    // The tempo's range is the window's, not the layout's: the desktop's
+    // wish for reduced motion changes it.
+    applyTempoRange();
     LabelAccessible::describeField(phraseField, phraseLimitNote);
+    cycleTimer = new Timer(this);
+    cycleTimer->setObjectName(QStringLiteral("cycleTimer"));
+    // The first control in the tab order has the focus when the window is
+    // first activated.
+    startStopButton->setFocus();
+
+    // Each handler is connected in its control's own context rather than the
+    // window's: Qt tells assistive technology that a button controls
+    // whatever receives its click, and the window is no such thing.
+    connect(startStopButton, &Button::clicked, startStopButton, handler([this] { startOrStop(); }));
+    connect(aboutButton, &Button::clicked, aboutButton, handler([this] { emit aboutRequested(); }));
+    connect(helpButton, &Button::clicked, helpButton, handler([this] { emit helpRequested(); }));
+    // Closing the main window ends the program.
+    connect(exitButton, &Button::clicked, exitButton, [this] { close(); });
+    connect(cycleTimer, &Timer::fired, cycleTimer, handler([this] { tick(); }));
 }
 
 void TrainerWindow::startOrStop()
@@ -106,7 +88,7 @@ void TrainerWindow::stop()
     phraseField->setEnabled(true);
     tempoField->setEnabled(true);
     applyTempoRange();
-    startStopButton->setText(startCaptionText());
+    startStopButton->setText(startCaption());
     smallDisplay->hide();
     largeDisplay->hide();
 }
@@ -132,7 +114,7 @@ void TrainerWindow::tick()
 
 bool TrainerWindow::isRunning() const
 {
-    return startStopButton->text() != startCaptionText();
+    return startStopButton->text() != startCaption();
 }
 
 QRegion TrainerWindow::displayArea() const
@@ -157,19 +139,4 @@ void TrainerWindow::applyTempoRange()
 {
     const bool reduced = m_motionPreference && m_motionPreference->reducedMotionAsked();
     tempoField->setRange(reduced ? lowestTempoForReducedMotion : lowestTempo, highestTempo);
-}
-
-void TrainerWindow::showAbout()
-{
-    emit aboutRequested();
-}
-
-void TrainerWindow::showHelp()
-{
-    emit helpRequested();
-}
-
-void TrainerWindow::exitProgram()
-{
-    close();
 }

@@ -4,14 +4,11 @@
 #pragma once
 
 #include "platform/forms/form.h"
-#include "platform/forms/layout.h"
 
-class Button;
+#include "ui_trainerwindow.h"
+
 class IdleInhibitor;
-class Label;
-class LimitedLineEdit;
 class MotionPreference;
-class SpinEdit;
 class Timer;
 
 // The trainer window, the program's main window. "Старт" copies the phrase
@@ -27,28 +24,20 @@ class Timer;
 //
 // The window knows nothing of the other windows: it asks for the about and
 // help windows through its signals, which the window set connects.
-class TrainerWindow : public Form {
+//
+// The controls are laid out in trainerwindow.ui and are public members of
+// the class uic makes of it, each named as its object: the tests and
+// benchmarks drive the window through these typed members, so a test that
+// names a control the window lacks does not compile, where a look-up by
+// object name would fail only when it runs.
+class TrainerWindow : public Form, public Ui::TrainerWindow {
     Q_OBJECT
 
 public:
     TrainerWindow();
 
-    // The controls are public: the tests and benchmarks drive the window
-    // through the same typed members the layout fills, so a test that names
-    // a control the window lacks does not compile, where a look-up by object
-    // name would fail only when it runs.
-    Label *smallDisplay = nullptr;
-    Label *phraseCaption = nullptr;
-    Label *tempoCaptionTop = nullptr;
-    Label *tempoCaptionBottom = nullptr;
-    Label *phraseLimitNote = nullptr;
-    Label *largeDisplay = nullptr;
-    Button *startStopButton = nullptr;
-    Button *aboutButton = nullptr;
-    SpinEdit *tempoField = nullptr; // milliseconds per bend
-    LimitedLineEdit *phraseField = nullptr;
-    Button *helpButton = nullptr;
-    Button *exitButton = nullptr;
+    // The timer of the exercise's cycle, which is no widget and so not part
+    // of the layout.
     Timer *cycleTimer = nullptr;
 
     // Follows the desktop's wish for reduced motion in the tempo field's
@@ -67,11 +56,6 @@ private:
     void start();
     void stop();
     void tick();
-    // Only ask for the about and help windows, through the signals below.
-    void showAbout();
-    void showHelp();
-    // Closes the main window, which ends the program.
-    void exitProgram();
 
     // Whether the exercise runs: the start/stop button reads other than
     // "Старт".
@@ -85,9 +69,4 @@ private:
     // Keeps the screen awake while the exercise runs.
     IdleInhibitor *const idleInhibitor;
     const MotionPreference *m_motionPreference = nullptr;
-
-    // The window's layout, a member so that its rows may name the private
-    // handlers.
-    static const layout::Control<TrainerWindow> controls[];
-    static const layout::FormLayout<TrainerWindow> trainerLayout;
 };

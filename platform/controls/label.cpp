@@ -3,6 +3,9 @@
 
 #include "platform/controls/label.h"
 
+#include "platform/controls/labelaccessible.h"
+#include "platform/core/installedfont.h"
+
 #include <QAccessible>
 #include <QFontMetricsF>
 #include <QtMath>
@@ -35,14 +38,47 @@ void Label::setText(const QString &text)
     QAccessible::updateAccessibility(&changed);
 }
 
-void Label::setFromLayout(const QString &text, const std::optional<QFont> &font, const QColor &textColour)
+void Label::setInitialText(const QString &text)
 {
-    if (font)
-        setFont(*font);
-    m_textColour = textColour;
     m_text = text;
     m_measurePending = true;
     m_picture = QPixmap();
+}
+
+void Label::setFontFamily(const QString &family)
+{
+    m_fontFamily = family;
+    applyPixelFont();
+}
+
+void Label::setPixelHeight(int pixels)
+{
+    m_pixelHeight = pixels;
+    applyPixelFont();
+}
+
+void Label::setUnderline(bool underline)
+{
+    m_underline = underline;
+    applyPixelFont();
+}
+
+void Label::applyPixelFont()
+{
+    if (m_fontFamily.isEmpty() || m_pixelHeight <= 0)
+        return;
+    setFont(pixelFont(m_fontFamily, m_pixelHeight, m_underline));
+    // The new font is measured with the text, when the label is shown or
+    // its text is set.
+    m_measurePending = true;
+    m_picture = QPixmap();
+}
+
+void Label::setTextColour(const QColor &colour)
+{
+    m_textColour = colour;
+    m_picture = QPixmap();
+    update();
 }
 
 void Label::setBackground(const std::optional<QColor> &colour)
@@ -50,6 +86,11 @@ void Label::setBackground(const std::optional<QColor> &colour)
     m_background = colour;
     m_picture = QPixmap();
     update();
+}
+
+void Label::setBuddy(QWidget *field)
+{
+    LabelAccessible::labelField(field, this);
 }
 
 QSize Label::sizeHint() const

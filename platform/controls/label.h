@@ -16,22 +16,51 @@
 // from the top-left corner on one line. It sizes itself to the text and keeps
 // its top-left corner when the text or font changes. It never takes the focus,
 // and reports a click when a mouse button pressed on it is released over it.
+//
+// A window's layout gives a label its text, font and colours through the
+// properties below. The layout has already made the label's rectangle the
+// size of its text, so these keep that rectangle: measuring the text needs
+// its font loaded, which is put off until the label is first shown or its
+// text is set, so that labels not on the screen yet load no fonts at
+// start-up.
 class Label : public QWidget {
     Q_OBJECT
+    Q_PROPERTY(QString initialText READ text WRITE setInitialText)
+    // The font, when the layout gives one: its family, matched to an
+    // installed one by installedFamily(), the height of its characters in
+    // pixels, and whether it is underlined. Without a height the label draws
+    // in its window's font.
+    Q_PROPERTY(QString fontFamily READ fontFamily WRITE setFontFamily)
+    Q_PROPERTY(int pixelHeight READ pixelHeight WRITE setPixelHeight)
+    Q_PROPERTY(bool underline READ underline WRITE setUnderline)
+    Q_PROPERTY(QColor textColour READ textColour WRITE setTextColour)
+    // Without a background colour of its own, the label takes the window's.
+    Q_PROPERTY(QColor background READ background WRITE setBackground)
 
 public:
     explicit Label(QWidget *parent);
 
     QString text() const { return m_text; }
     void setText(const QString &text);
-    // Takes the text, and the font if it has one, that the layout gives a
-    // label whose rectangle the layout has already made the size of that
-    // text. Measuring the text needs its font loaded, which is put off until
-    // the label is first shown or a text or font is set: so labels that are
-    // not on the screen yet load no fonts at start-up.
-    void setFromLayout(const QString &text, const std::optional<QFont> &font, const QColor &textColour);
-    // Without a background colour of its own, the label takes the window's.
+    // Takes the layout's text without measuring it.
+    void setInitialText(const QString &text);
+
+    QString fontFamily() const { return m_fontFamily; }
+    void setFontFamily(const QString &family);
+    int pixelHeight() const { return m_pixelHeight; }
+    void setPixelHeight(int pixels);
+    bool underline() const { return m_underline; }
+    void setUnderline(bool underline);
+
+    QColor textColour() const { return m_textColour; }
+    void setTextColour(const QColor &colour);
+    QColor background() const { return m_background.value_or(QColor()); }
     void setBackground(const std::optional<QColor> &colour);
+
+    // Names `field` for assistive technology by this label's text, after
+    // the labels that named it before (see LabelAccessible::labelField()).
+    // A window's layout gives it as the label's buddy.
+    void setBuddy(QWidget *field);
 
     QSize sizeHint() const override;
 
@@ -50,10 +79,16 @@ private:
     // Lays the text out anew in the label's font, resizes the label to it
     // and drops the kept picture.
     void layOutText();
+    // Gives the label the font its layout asks for, once it has a family and
+    // a height.
+    void applyPixelFont();
 
     QString m_text;
     QColor m_textColour;
     std::optional<QColor> m_background;
+    QString m_fontFamily;
+    int m_pixelHeight = 0;
+    bool m_underline = false;
     QTextLayout m_layout;
     // The label as last drawn; empty until the next paint after a change.
     QPixmap m_picture;

@@ -53,15 +53,13 @@ void LabelAccessible::install()
     Q_UNUSED(installed);
 }
 
-void LabelAccessible::labelField(QWidget *field, const QList<Label *> &labels)
+void LabelAccessible::labelField(QWidget *field, Label *label)
 {
-    QStringList texts;
-    for (Label *label : labels) {
-        texts.append(shownText(label).trimmed());
-        if (auto *interface = dynamic_cast<LabelAccessible *>(QAccessible::queryAccessibleInterface(label)))
-            interface->m_labelled.append(field);
-    }
-    field->setAccessibleName(texts.join(u' '));
+    const QString text = shownText(label).trimmed();
+    const QString before = field->accessibleName();
+    field->setAccessibleName(before.isEmpty() ? text : before + u' ' + text);
+    if (auto *interface = dynamic_cast<LabelAccessible *>(QAccessible::queryAccessibleInterface(label)))
+        interface->m_labelled.append(field);
 }
 
 void LabelAccessible::describeField(QWidget *field, const Label *label)

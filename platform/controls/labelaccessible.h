@@ -22,9 +22,10 @@ public:
     // field, and show every Form as a window; safe to call repeatedly.
     static void install();
 
-    // Names `field` by the labels beside it, their shown texts joined by a
-    // blank, and tells each label's interface which field it names.
-    static void labelField(QWidget *field, const QList<Label *> &labels);
+    // Names `field` by `label` beside it: the label's shown text joins the
+    // name that the labels before it gave the field, after a blank, and the
+    // label's interface learns which field it names.
+    static void labelField(QWidget *field, Label *label);
     // Describes `field` by the shown text of a label beside it, such as a
     // note of its limit, which screen readers speak after its name and value.
     static void describeField(QWidget *field, const Label *label);

@@ -11,10 +11,12 @@
 // text at once.)
 class LimitedLineEdit : public EditField {
     Q_OBJECT
+    Q_PROPERTY(int typingLimit READ typingLimit WRITE setTypingLimit)
 
 public:
     explicit LimitedLineEdit(QWidget *parent);
 
+    int typingLimit() const { return m_typingLimit; }
     void setTypingLimit(int limit) { m_typingLimit = limit; }
 
 protected:

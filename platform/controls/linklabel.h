@@ -10,6 +10,7 @@
 // has the focus, and Enter or Space opens it as a click does.
 class LinkLabel : public Label {
     Q_OBJECT
+    Q_PROPERTY(QString url READ url WRITE setUrl)
 
 public:
     explicit LinkLabel(QWidget *parent);

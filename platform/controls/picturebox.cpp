@@ -7,7 +7,10 @@
 #include "platform/core/platformerror.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QPainter>
+
+#include <stdexcept>
 
 PictureBox::PictureBox(QWidget *parent)
     : QWidget(parent)
@@ -20,6 +23,15 @@ void PictureBox::setPicture(JpegPicture picture)
     m_picture = std::move(picture);
     m_broken = false;
     update();
+}
+
+void PictureBox::setPictureFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::logic_error("picture box: the picture " + path.toStdString() + " is missing");
+    m_pictureFile = path;
+    setPicture(JpegPicture(file.readAll()));
 }
 
 void PictureBox::paintEvent(QPaintEvent *)

@@ -16,16 +16,24 @@
 // program's error box once, and the box stays empty from then on.
 class PictureBox : public QWidget {
     Q_OBJECT
+    // The file, a resource compiled into the program, that holds the JPEG
+    // picture a window's layout gives the box.
+    Q_PROPERTY(QString pictureFile READ pictureFile WRITE setPictureFile)
 
 public:
     explicit PictureBox(QWidget *parent);
 
     void setPicture(JpegPicture picture);
+    QString pictureFile() const { return m_pictureFile; }
+    // Reads the picture from `path`; a layout that names a file that is
+    // missing is at fault, and std::logic_error says so.
+    void setPictureFile(const QString &path);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     std::optional<JpegPicture> m_picture;
+    QString m_pictureFile;
     bool m_broken = false;
 };

@@ -96,10 +96,24 @@ void SpinEdit::setRange(int minimum, int maximum)
     setAccessibleDescription(QStringLiteral("от %1 до %2").arg(minimum).arg(maximum));
 }
 
-void SpinEdit::setArrowNames(const QString &up, const QString &down)
+QString SpinEdit::upArrowName() const
 {
-    m_up->setAccessibleName(up);
-    m_down->setAccessibleName(down);
+    return m_up->accessibleName();
+}
+
+void SpinEdit::setUpArrowName(const QString &name)
+{
+    m_up->setAccessibleName(name);
+}
+
+QString SpinEdit::downArrowName() const
+{
+    return m_down->accessibleName();
+}
+
+void SpinEdit::setDownArrowName(const QString &name)
+{
+    m_down->setAccessibleName(name);
 }
 
 int SpinEdit::value() const

@@ -22,6 +22,11 @@ class QToolButton;
 // screen readers speak with it.
 class SpinEdit : public EditField {
     Q_OBJECT
+    Q_PROPERTY(int singleStep READ singleStep WRITE setSingleStep)
+    Q_PROPERTY(int value READ value WRITE setValue)
+    // What assistive technology calls the up and the down arrow.
+    Q_PROPERTY(QString upArrowName READ upArrowName WRITE setUpArrowName)
+    Q_PROPERTY(QString downArrowName READ downArrowName WRITE setDownArrowName)
 
 public:
     explicit SpinEdit(QWidget *parent);
@@ -31,8 +36,10 @@ public:
     int minimum() const { return m_minimum; }
     int maximum() const { return m_maximum; }
     int singleStep() const { return m_step; }
-    // What assistive technology calls the up and the down arrow.
-    void setArrowNames(const QString &up, const QString &down);
+    QString upArrowName() const;
+    void setUpArrowName(const QString &name);
+    QString downArrowName() const;
+    void setDownArrowName(const QString &name);
 
     int value() const;
     void setValue(int value);

@@ -27,3 +27,12 @@ QString installedFamily(const QString &family)
     const auto substitute = std::find_if(known->second.begin(), known->second.end(), isInstalled);
     return substitute == known->second.end() ? family : *substitute;
 }
+
+QFont pixelFont(const QString &family, int pixelHeight, bool underline)
+{
+    QFont font(installedFamily(family));
+    font.setPixelSize(pixelHeight);
+    font.setHintingPreference(QFont::PreferFullHinting);
+    font.setUnderline(underline);
+    return font;
+}

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <QFont>
 #include <QString>
 
 // The installed family to use for a font name the layouts give: the name
@@ -15,3 +16,9 @@
 // without substitutes is found at once and its fall-backs are searched for
 // only if a character is missing from it. Needs a QGuiApplication.
 QString installedFamily(const QString &family);
+
+// A font of `family`, matched as installedFamily() does, whose characters
+// are `pixelHeight` pixels high, not counting internal leading, drawn with
+// whole-pixel glyph advances as the classic desktop draws its text; the
+// advances also keep texts as wide as the layouts were designed for.
+QFont pixelFont(const QString &family, int pixelHeight, bool underline = false);

@@ -7,8 +7,10 @@
 #include "platform/forms/autoscrollarea.h"
 #include "platform/desktop/desktop.h"
 #include "platform/forms/frameextents.h"
+#include "platform/core/installedfont.h"
 #include "platform/core/sleep.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QVBoxLayout>
@@ -20,6 +22,11 @@ Form::Form()
     auto *frame = new QVBoxLayout(this);
     frame->setContentsMargins({});
     frame->addWidget(m_scroller);
+    setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11));
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QApplication::palette().color(QPalette::Window));
+    palette.setColor(QPalette::WindowText, QApplication::palette().color(QPalette::WindowText));
+    setPalette(palette);
 }
 
 QWidget *Form::clientArea() const

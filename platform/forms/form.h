@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/core/repaintlead.h"
+#include "platform/forms/application.h"
 
 #include <QRect>
 #include <QRegion>
@@ -11,6 +12,7 @@
 
 #include <chrono>
 #include <functional>
+#include <utility>
 
 class AutoScrollArea;
 
@@ -19,7 +21,14 @@ class AutoScrollArea;
 // right or bottom edge of the window, the matching scroll bar appears, and it
 // goes again once no visible control does. The window's designed rectangle is
 // its outer one, frame and caption included, which it reaches with the frame
-// size FrameExtents learns from the window manager.
+// size FrameExtents learns from the window manager. Every window draws in
+// the classic desktop's font, its characters 11 pixels high, on the
+// palette's window colours.
+//
+// A window's layout is a Designer file compiled by uic, whose root is the
+// client area: the window's class derives from the class uic makes of it,
+// calls its setupUi() on clientArea() and connects the controls' signals
+// to its handlers in its constructor.
 class Form : public QWidget {
     Q_OBJECT
 
@@ -64,6 +73,15 @@ public:
                                                     const QRegion &area);
 
 protected:
+    // Wraps `action` for connecting to a control's signal as one of the
+    // window's event handlers: what the action throws is shown in the error
+    // box, and the program goes on.
+    template <class Action>
+    static auto handler(Action action)
+    {
+        return [action = std::move(action)] { Application::instance()->invokeHandler(action); };
+    }
+
     // Closing the main window ends the program; any other window is hidden,
     // keeping its state for the next showing.
     void closeEvent(QCloseEvent *event) override;
