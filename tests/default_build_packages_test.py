@@ -133,7 +133,8 @@ def default_build_objects(ninja, folder):
 
 def included_headers(ninja, built, objects):
     """The headers the objects include, from the dependency records of the
-    build tree `built`, where they are built already."""
+    build tree `built`, where they are built already, and the objects that
+    have no up-to-date records there."""
     headers = set()
     listing = run([ninja, "-C", built, "-t", "deps"] + objects)
     recorded = set()
@@ -144,11 +145,7 @@ def included_headers(ninja, built, objects):
                 recorded.add(name)
         elif line.strip().startswith("/"):
             headers.add(line.strip())
-    missing = [name for name in objects if name not in recorded]
-    if missing:
-        sys.exit(f"{built} has no up-to-date dependency records of {len(missing)} objects of the default build "
-                 f"(build it first), e.g. {missing[0]}")
-    return headers
+    return headers, [name for name in objects if name not in recorded]
 
 
 def command_paths(ninja, folder):
@@ -251,10 +248,11 @@ def main():
 
     with tempfile.TemporaryDirectory(prefix="default-build-") as folder:
         configure(words, source, folder, args.cmake)
+        headers, unrecorded = included_headers(args.ninja, built, default_build_objects(args.ninja, folder))
         used = {
             "read by the configure": cmake_inputs(args.ninja, folder) | required_pkg_config_files(folder),
             "named in the build or install commands": command_paths(args.ninja, folder),
-            "included by the default build's objects": included_headers(args.ninja, built, default_build_objects(args.ninja, folder)),
+            "included by the default build's objects": headers,
         }
         ours = (source + "/", folder + "/", built + "/", "/proc/", "/dev/")
         files = {}
@@ -265,6 +263,9 @@ def main():
 
     owned = owners(files)
     failures = []
+    if unrecorded:
+        failures.append(f"{built} has no up-to-date dependency records of {len(unrecorded)} objects of the default build, "
+                        f"so their headers are not checked (build them first), e.g. {unrecorded[0]}")
     for path, why in sorted(files.items()):
         if not owned[path]:
             failures.append(f"{path} ({why}) belongs to no Debian package")
