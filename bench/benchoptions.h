@@ -21,11 +21,12 @@
 // Every benchmark writes its figures to standard output, one JSON object a
 // line, for scripts (scripts/bench_table.py makes the README's tables of
 // them), and its account for the reader to standard error:
-//   {"bench":"picture_bench","figure":"full_decode_median","value":812.5,
+//   {"bench":"picture_bench","figure":"full_decode_median","value":132.231,
 //    "unit":"us","max":2000,"met":true}
 // "case" names the conditions of a figure that a benchmark measures under
 // several (a tempo, a load, a session); "max" or "min" is the target, and
-// "met" says whether the figure meets it.
+// "met" says whether the figure meets it. A yes/no figure has the unit
+// "bool" and the value 1 or 0.
 
 // Ends the benchmark with a message naming it.
 [[noreturn]] inline void fail(const std::string &message)

@@ -138,7 +138,7 @@ int main(int argc, char *argv[])
         allMet = allMet && met;
         reportFigure("resident_median", middle, "MiB", {}, session.name);
         reportFigure("resident_to_x11", ratio, "ratio", ratioTarget, session.name);
-        reportFigure("opengl_driver_mapped", driverMapped ? 1 : 0, "yes/no", atMost(0), session.name);
+        reportFigure("opengl_driver_mapped", driverMapped ? 1 : 0, "bool", atMost(0), session.name);
         std::fprintf(stderr, "%-22s %12.1f %10.3f %16s  %s\n", session.name, middle, ratio, driverMapped ? "yes" : "no", verdict(met));
     }
     std::fprintf(stderr, "target: at most 1.10 times the X11 figure, no OpenGL driver mapped\n");

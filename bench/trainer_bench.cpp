@@ -533,7 +533,7 @@ void benchTempoArrow(TrainerWindow *trainer, ScreenWatcher &screen, int holds)
     const Summary late = summarize(lateness);
     const bool neverEarly = !lateness.empty() && *std::min_element(lateness.begin(), lateness.end()) >= 0;
     const bool onTime = neverEarly && late.median <= MedianLateness;
-    range("first repeat", "first_repeat", firstRepeats, "400 ms, never early", onTime);
+    range("first repeat", "first_repeat", firstRepeats, "400 ms, never early", onTime, {}, atLeast(FirstRepeat));
     range("repeat interval", "repeat_interval", intervals, "100 ms", onTime);
     range("lateness on screen", "lateness_on_screen", lateness, "every repeat at or after its time, median <= 2 ms", onTime, atMost(MedianLateness),
           atLeast(0));

@@ -9,9 +9,11 @@ The benchmarks write one JSON object a line on standard output:
    "figure": "tick_overhead_median", "value": 0.87, "unit": "ms",
    "max": 1, "met": true}
 ("case" is left out where a benchmark measures under one condition only;
-"max" or "min" is the target, "met" whether the figure meets it).
+"max" or "min" is the target, "met" whether the figure meets it; a yes/no
+figure has the unit "bool" and the value 1 or 0).
 
-The lines are read from the files given, or from standard input. A figure
+The lines are read from the files given, or from standard input; lines
+that are not JSON objects are passed over. A figure
 given several times (runs kept side by side) shows as the range of its
 values. Without --readme one table of every figure is printed. With
 --readme FILE, the file's tables between the markers
@@ -43,7 +45,10 @@ def read_figures(sources):
     figures = {}
     for source in sources:
         for number, line in enumerate(source, 1):
-            if not line.strip():
+            # Services a benchmark's session starts may write to the same
+            # output (the accessibility registry announces itself there), so
+            # only lines that open an object are figures.
+            if not line.lstrip().startswith("{"):
                 continue
             try:
                 item = json.loads(line)
@@ -57,10 +62,12 @@ def read_figures(sources):
 
 
 def number(value):
-    """A figure's value with at most three decimals and no trailing zeros."""
+    """A figure's value to about four significant digits (three decimals at
+    most), without trailing zeros."""
     if value is None:
         return "no value"
-    text = f"{value:.3f}".rstrip("0").rstrip(".")
+    decimals = 1 if abs(value) >= 100 else 2 if abs(value) >= 10 else 3
+    text = f"{value:.{decimals}f}".rstrip("0").rstrip(".")
     return "0" if text == "-0" else text
 
 

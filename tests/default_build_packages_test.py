@@ -106,12 +106,14 @@ def required_pkg_config_files(folder):
     """The .pc files of the pkg-config modules the configure required, and
     of the modules these require, publicly or privately (pkg-config reads
     both for the compiler flags)."""
+    keywords = {"REQUIRED", "QUIET", "IMPORTED_TARGET", "GLOBAL", "NO_CMAKE_PATH", "NO_CMAKE_ENVIRONMENT_PATH"}
     modules = []
     with open(os.path.join(folder, "CMakeCache.txt"), encoding="utf-8") as cache:
         for line in cache:
             match = re.match(r"__pkg_config_arguments_\w+:INTERNAL=(.*)", line)
-            if match and "REQUIRED" in match.group(1).split(";"):
-                modules += [word for word in match.group(1).split(";") if word not in ("REQUIRED", "QUIET", "IMPORTED_TARGET", "GLOBAL", "NO_CMAKE_PATH", "NO_CMAKE_ENVIRONMENT_PATH")]
+            words = match.group(1).split(";") if match else []
+            if "REQUIRED" in words:
+                modules += [word for word in words if word not in keywords]
     files = set()
     seen = set()
     while modules:
