@@ -12,6 +12,9 @@
 // drawn by the raster engine. Sway tiles the window over the whole output,
 // so its buffers are larger than the layout's size; weston draws no frames,
 // so Qt draws them and loads its EGL integration to decide it may.
+//
+// The figures go to standard output as JSON lines, one case per session,
+// the table of them to standard error.
 
 #include "bench/benchoptions.h"
 #include "tests/support/processfigures.h"
@@ -115,7 +118,7 @@ int main(int argc, char *argv[])
         {"weston", {tests + QStringLiteral("/wayland_session.sh")}},
     };
 
-    std::printf("%-22s %12s %10s %16s\n", "session", "RSS MiB", "to X11", "driver mapped");
+    std::fprintf(stderr, "%-22s %12s %10s %16s\n", "session", "RSS MiB", "to X11", "driver mapped");
     double x11 = 0;
     bool allMet = true;
     for (const Session &session : sessions) {
@@ -130,11 +133,14 @@ int main(int argc, char *argv[])
         if (x11 == 0)
             x11 = middle;
         const double ratio = middle / x11;
-        const bool met = ratio <= 1.10 && !driverMapped;
+        const Target ratioTarget = atMost(1.10);
+        const bool met = ratioTarget.metBy(ratio) && !driverMapped;
         allMet = allMet && met;
-        std::printf("%-22s %12.1f %10.3f %16s  %s\n", session.name, middle, ratio, driverMapped ? "yes" : "no", verdict(met));
-        std::fflush(stdout);
+        reportFigure("resident_median", middle, "MiB", {}, session.name);
+        reportFigure("resident_to_x11", ratio, "ratio", ratioTarget, session.name);
+        reportFigure("opengl_driver_mapped", driverMapped ? 1 : 0, "bool", atMost(0), session.name);
+        std::fprintf(stderr, "%-22s %12.1f %10.3f %16s  %s\n", session.name, middle, ratio, driverMapped ? "yes" : "no", verdict(met));
     }
-    std::printf("target: at most 1.10 times the X11 figure, no OpenGL driver mapped\n");
+    std::fprintf(stderr, "target: at most 1.10 times the X11 figure, no OpenGL driver mapped\n");
     return allMet ? EXIT_SUCCESS : EXIT_FAILURE;
 }

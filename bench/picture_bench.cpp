@@ -15,7 +15,9 @@
 //   time spent in paint events while a fresh window is first shown on the
 //   desktop. Both include decoding the picture.
 //
-// Run it on a desktop without other load, e.g. with bench/run-bench.sh.
+// The figures go to standard output as JSON lines, the account of them to
+// standard error. Run it on a desktop without other load, e.g. with
+// bench/run-bench.sh.
 
 #include "bench/benchoptions.h"
 #include "info/aboutwindow.h"
@@ -92,14 +94,15 @@ int main(int argc, char **argv)
     }
     const QByteArray bytes = file.readAll();
     const QSize size = JpegPicture(bytes).size();
-    std::printf("The portrait: %lld bytes of JPEG, %d x %d pixels\n", static_cast<long long>(bytes.size()), size.width(), size.height());
+    std::fprintf(stderr, "The portrait: %lld bytes of JPEG, %d x %d pixels\n", static_cast<long long>(bytes.size()), size.width(), size.height());
 
     const double load = medianOf(2000, [&] {
         const Clock::time_point start = Clock::now();
         const JpegPicture picture(bytes);
         return microsecondsSince(start);
     });
-    std::printf("  %-22s median %8.1f us\n", "load (copy and header)", load);
+    std::fprintf(stderr, "  %-22s median %8.1f us\n", "load (copy and header)", load);
+    reportFigure("load_median", load, "us");
 
     const double decode = medianOf(300, [&] {
         const JpegPicture picture(bytes);
@@ -107,15 +110,18 @@ int main(int argc, char **argv)
         picture.image();
         return microsecondsSince(start);
     });
-    std::printf("  %-22s median %8.1f us   target <= 2000 us: %s\n", "full decode", decode, verdict(decode <= 2000));
+    std::fprintf(stderr, "  %-22s median %8.1f us   target <= 2000 us: %s\n", "full decode", decode, verdict(decode <= 2000));
+    reportFigure("full_decode_median", decode, "us", atMost(2000));
 
     {
         const JpegPicture picture(bytes);
         const std::size_t before = mallinfo2().uordblks;
         const qsizetype imageBytes = picture.image().sizeInBytes();
         const std::size_t after = mallinfo2().uordblks;
-        std::printf("  %-22s %lld bytes in the image, heap in use grew by %lld bytes\n", "decoded memory", static_cast<long long>(imageBytes),
+        std::fprintf(stderr, "  %-22s %lld bytes in the image, heap in use grew by %lld bytes\n", "decoded memory", static_cast<long long>(imageBytes),
                     static_cast<long long>(after) - static_cast<long long>(before));
+        reportFigure("decoded_image", double(imageBytes), "bytes");
+        reportFigure("decoded_heap_growth", double(after) - double(before), "bytes");
     }
 
     const double grabbed = medianOf(30, [] {
@@ -124,7 +130,8 @@ int main(int argc, char **argv)
         window.grab();
         return microsecondsSince(start);
     }) / 1000;
-    std::printf("  %-22s median %8.2f ms   target <= 10 ms: %s\n", "first paint (grab)", grabbed, verdict(grabbed <= 10));
+    std::fprintf(stderr, "  %-22s median %8.2f ms   target <= 10 ms: %s\n", "first paint (grab)", grabbed, verdict(grabbed <= 10));
+    reportFigure("first_paint_grab_median", grabbed, "ms", atMost(10));
 
     const double shown = medianOf(15, [&qapp] {
         AboutWindow window;
@@ -138,6 +145,7 @@ int main(int argc, char **argv)
         QTest::qWait(100);
         return qapp.paintMicroseconds;
     }) / 1000;
-    std::printf("  %-22s median %8.2f ms   target <= 10 ms: %s\n", "first showing, painting", shown, verdict(shown <= 10));
+    std::fprintf(stderr, "  %-22s median %8.2f ms   target <= 10 ms: %s\n", "first showing, painting", shown, verdict(shown <= 10));
+    reportFigure("first_showing_painting_median", shown, "ms", atMost(10));
     return EXIT_SUCCESS;
 }

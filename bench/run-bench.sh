@@ -10,6 +10,8 @@
 #   Without NAME every benchmark runs with its default options; with NAME
 #   (e.g. trainer_bench) only that one runs, with the options given, on X11,
 #   or with --wayland on Wayland.
+# The figures go to standard output as JSON lines (scripts/bench_table.py
+# makes tables of them), everything else to standard error.
 # The build directory is build-bench, or $BENCH_BUILD_DIR if set.
 set -eu
 
@@ -19,7 +21,7 @@ x11_session=$root/tests/with-desktop.sh
 wayland_session=$root/tests/wayland_session.sh
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DMAYATNITSA_BENCH=ON >/dev/null
-cmake --build "$build"
+cmake --build "$build" >&2
 
 session=$x11_session
 if [ "${1:-}" = --wayland ]; then
@@ -33,7 +35,7 @@ if [ $# -gt 0 ]; then
 fi
 # One X desktop for every benchmark in turn, then the soak on Wayland.
 status=0
-"$x11_session" sh -c 'status=0; for bench in "$1"/bench/*_bench; do echo "== ${bench##*/}"; "$bench" || status=1; done; exit $status' sh "$build" || status=1
-echo "== soak_bench on Wayland"
+"$x11_session" sh -c 'status=0; for bench in "$1"/bench/*_bench; do echo "== ${bench##*/}" >&2; "$bench" || status=1; done; exit $status' sh "$build" || status=1
+echo "== soak_bench on Wayland" >&2
 "$wayland_session" "$build/bench/soak_bench" || status=1
 exit "$status"

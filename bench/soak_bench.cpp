@@ -35,6 +35,9 @@
 // could leak there. The program exits with status 1 if any figure misses its target or
 // the cycle or the windows did not work.
 //
+// The figures go to standard output as JSON lines, the account of them to
+// standard error.
+//
 // Usage: soak_bench [--seconds N] [--warm-up N]   (10 minutes by default)
 // It needs a display: tests/with-desktop.sh gives it a private X server,
 // tests/wayland_session.sh a private Wayland compositor, and
@@ -62,6 +65,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -217,12 +221,11 @@ private:
             if (name.starts_with("X ") && name != "X pixmap bytes")
                 xTotal += count;
         }
-        std::printf("  %-12s resident %ld KiB, heap %ld bytes, %ld descriptors", when.c_str(), snapshot.figures[ResidentMemory], snapshot.figures[HeapInUse],
+        std::fprintf(stderr, "  %-12s resident %ld KiB, heap %ld bytes, %ld descriptors", when.c_str(), snapshot.figures[ResidentMemory], snapshot.figures[HeapInUse],
                     snapshot.figures[OpenDescriptors]);
         if (m_xServer)
-            std::printf(", %ld X resources", xTotal);
-        std::printf("\n");
-        std::fflush(stdout);
+            std::fprintf(stderr, ", %ld X resources", xTotal);
+        std::fprintf(stderr, "\n");
         m_snapshots.push_back(std::move(snapshot));
     }
 
@@ -250,9 +253,34 @@ private:
     std::vector<Snapshot> m_snapshots;
 };
 
+// A figure's name as a word of the figures' JSON: "open descriptors" as
+// open_descriptors_growth, "resident memory (KiB)" as resident_memory_growth.
+std::string growthId(const std::string &name)
+{
+    std::string id;
+    for (const char c : name.substr(0, name.find(" ("))) {
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            id += char(std::tolower(static_cast<unsigned char>(c)));
+        else if (!id.empty() && id.back() != '_')
+            id += '_';
+    }
+    return id + "_growth";
+}
+
+// The unit of a figure, from its name.
+const char *unitOf(const std::string &name)
+{
+    if (name == ResidentMemory)
+        return "KiB";
+    if (name == HeapInUse || name == "X pixmap bytes")
+        return "bytes";
+    return "count";
+}
+
 // Prints each figure at the three snapshots with its growth since the end of
-// the warm-up and its verdict; returns whether all met their targets.
-bool report(const std::vector<Snapshot> &snapshots, bool heapHasTarget)
+// the warm-up and its verdict, and reports the growth in the session
+// `session`; returns whether all met their targets.
+bool report(const std::vector<Snapshot> &snapshots, bool heapHasTarget, const std::string &session)
 {
     const Snapshot &start = snapshots.at(0);
     const Snapshot &warm = snapshots.at(1);
@@ -269,22 +297,24 @@ bool report(const std::vector<Snapshot> &snapshots, bool heapHasTarget)
         const auto found = snapshot.figures.find(name);
         return found == snapshot.figures.end() ? 0L : found->second;
     };
-    std::printf("  %-22s %12s %12s %12s %10s   target\n", "figure", start.when.c_str(), warm.when.c_str(), end.when.c_str(), "growth");
+    std::fprintf(stderr, "  %-22s %12s %12s %12s %10s   target\n", "figure", start.when.c_str(), warm.when.c_str(), end.when.c_str(), "growth");
     bool allMet = true;
     for (const std::string &name : names) {
         const long growth = valueAt(end, name) - valueAt(warm, name);
         if (name == HeapInUse && !heapHasTarget) {
-            std::printf("  %-22s %12ld %12ld %12ld %+10ld   no target on X11\n", name.c_str(), valueAt(start, name), valueAt(warm, name), valueAt(end, name),
+            std::fprintf(stderr, "  %-22s %12ld %12ld %12ld %+10ld   no target on X11\n", name.c_str(), valueAt(start, name), valueAt(warm, name), valueAt(end, name),
                         growth);
+            reportFigure(growthId(name), double(growth), unitOf(name), {}, session);
             continue;
         }
         const long allowed = name == ResidentMemory ? AllowedResidentGrowthKiB : name == HeapInUse ? AllowedHeapGrowthPerTick * ticksMeasured : 0;
         const bool met = growth <= allowed;
         allMet = allMet && met;
-        std::printf("  %-22s %12ld %12ld %12ld %+10ld   growth <= %ld: %s\n", name.c_str(), valueAt(start, name), valueAt(warm, name), valueAt(end, name),
+        reportFigure(growthId(name), double(growth), unitOf(name), atMost(double(allowed)), session);
+        std::fprintf(stderr, "  %-22s %12ld %12ld %12ld %+10ld   growth <= %ld: %s\n", name.c_str(), valueAt(start, name), valueAt(warm, name), valueAt(end, name),
                     growth, allowed, met ? "PASS" : "FAIL");
     }
-    std::printf("  %-22s %.1f bytes a tick over %ld ticks\n", "heap growth",
+    std::fprintf(stderr, "  %-22s %.1f bytes a tick over %ld ticks\n", "heap growth",
                 ticksMeasured > 0 ? double(valueAt(end, HeapInUse) - valueAt(warm, HeapInUse)) / double(ticksMeasured) : 0.0, ticksMeasured);
     return allMet;
 }
@@ -328,25 +358,28 @@ int main(int argc, char *argv[])
     if (!QTest::qWaitForWindowExposed(windows.trainer))
         fail("the trainer window was not shown");
 
-    std::printf("Soak on %s: the cycle at tempo %d ms for %d s; the about and help windows shown and closed every %.1f s\n", onX11 ? "X11" : "Wayland", Tempo,
+    std::fprintf(stderr, "Soak on %s: the cycle at tempo %d ms for %d s; the about and help windows shown and closed every %.1f s\n", onX11 ? "X11" : "Wayland", Tempo,
                 rounds * RoundMilliseconds / 1000, StepMilliseconds / 1000.0);
-    std::fflush(stdout);
     Soak soak(windows, xServer.get(), rounds, warmUpRounds);
     soak.start();
     application.run();
 
     if (soak.snapshots().size() != 3)
         fail("the soak ended early");
-    const bool figuresMet = report(soak.snapshots(), !onX11);
+    const std::string session = onX11 ? "X11" : "Wayland";
+    const bool figuresMet = report(soak.snapshots(), !onX11, session);
     const long expectedTicks = long(soak.elapsedSeconds() * 1000 / Tempo);
     // Ticks come late while the machine is busy, but a cycle that stalled
     // would keep nothing in use and pass the figures above for nothing.
     const bool cycleRan = soak.ticks() >= expectedTicks / 2;
-    std::printf("  %-22s %ld in %.1f s (%ld due)   target at least half: %s\n", "ticks", soak.ticks(), soak.elapsedSeconds(), expectedTicks,
+    std::fprintf(stderr, "  %-22s %ld in %.1f s (%ld due)   target at least half: %s\n", "ticks", soak.ticks(), soak.elapsedSeconds(), expectedTicks,
                 cycleRan ? "PASS" : "FAIL");
-    std::printf("  %-22s %d   target 0: %s\n", "window not shown/hidden", soak.windowFaults(), soak.windowFaults() == 0 ? "PASS" : "FAIL");
-    std::printf("  %-22s %d of %d showings\n", "new native window", soak.newNativeWindows(), soak.showings());
+    std::fprintf(stderr, "  %-22s %d   target 0: %s\n", "window not shown/hidden", soak.windowFaults(), soak.windowFaults() == 0 ? "PASS" : "FAIL");
+    std::fprintf(stderr, "  %-22s %d of %d showings\n", "new native window", soak.newNativeWindows(), soak.showings());
+    reportFigure("ticks", double(soak.ticks()), "ticks", atLeast(double(expectedTicks / 2)), session);
+    reportFigure("window_faults", soak.windowFaults(), "count", atMost(0), session);
+    reportFigure("new_native_windows", soak.newNativeWindows(), "count", {}, session);
     const bool passed = figuresMet && cycleRan && soak.windowFaults() == 0;
-    std::printf("Soak %s\n", passed ? "PASS" : "FAIL");
+    std::fprintf(stderr, "Soak %s\n", passed ? "PASS" : "FAIL");
     return passed ? EXIT_SUCCESS : EXIT_FAILURE;
 }

@@ -22,6 +22,9 @@
 // target is the median of the ratios of the launches made one after the
 // other, printed beside the ratio of the medians. Ten launches wander by
 // more than a millisecond's change; the default is forty.
+//
+// The figures go to standard output as JSON lines, the account of each
+// launch and the table of medians to standard error.
 
 #include "bench/benchoptions.h"
 #include "tests/support/processfigures.h"
@@ -231,13 +234,12 @@ struct Subject {
 
 void printLaunch(const Subject &subject, int number, const LaunchWatcher::Launch &l)
 {
-    std::printf("  %-12s %2d: first map %6.1f ms, first frame %6.1f ms, resident %5.1f MiB (anonymous %4.1f, files %4.1f, shared %4.1f)", subject.name,
+    std::fprintf(stderr, "  %-12s %2d: first map %6.1f ms, first frame %6.1f ms, resident %5.1f MiB (anonymous %4.1f, files %4.1f, shared %4.1f)", subject.name,
                 number, l.firstMapMs, l.firstFrameMs, mib(l.settled.residentKiB), mib(l.settled.anonymousKiB), mib(l.settled.fileKiB),
                 mib(l.settled.sharedKiB));
     if (l.peakWithCycleKiB >= 0)
-        std::printf(", peak with the cycle %4.1f MiB", mib(l.peakWithCycleKiB));
-    std::printf(", exit status %d\n", l.exitStatus);
-    std::fflush(stdout);
+        std::fprintf(stderr, ", peak with the cycle %4.1f MiB", mib(l.peakWithCycleKiB));
+    std::fprintf(stderr, ", exit status %d\n", l.exitStatus);
 }
 
 } // namespace
@@ -264,7 +266,7 @@ int main(int argc, char *argv[])
     Subject program{"mayatnitsa", MAYATNITSA_EXECUTABLE, cycleMs, {}};
     Subject floor{"bare_window", BARE_WINDOW_EXECUTABLE, 0, {}};
     LaunchWatcher watcher;
-    std::printf("Start-up beside a bare Qt window: %d launches of each in turn, after one unmeasured launch of each\n", launches);
+    std::fprintf(stderr, "Start-up beside a bare Qt window: %d launches of each in turn, after one unmeasured launch of each\n", launches);
     // The first launches fill the page cache and the font cache for both.
     for (Subject *subject : {&program, &floor})
         watcher.run(subject->path, settleMs, 0);
@@ -277,22 +279,23 @@ int main(int argc, char *argv[])
 
     struct Figure {
         const char *name;
+        const char *id;
         const char *unit;
         double (*of)(const LaunchWatcher::Launch &);
         double allowedRatio; // 0: no target
     };
     const Figure figures[] = {
-        {"first map", "ms", [](const LaunchWatcher::Launch &l) { return l.firstMapMs; }, 1.05},
-        {"first frame", "ms", [](const LaunchWatcher::Launch &l) { return l.firstFrameMs; }, 1.05},
-        {"resident", "MiB", [](const LaunchWatcher::Launch &l) { return mib(l.settled.residentKiB); }, 1.06},
-        {"  anonymous", "MiB", [](const LaunchWatcher::Launch &l) { return mib(l.settled.anonymousKiB); }, 0},
-        {"  files", "MiB", [](const LaunchWatcher::Launch &l) { return mib(l.settled.fileKiB); }, 0},
-        {"  shared", "MiB", [](const LaunchWatcher::Launch &l) { return mib(l.settled.sharedKiB); }, 0},
+        {"first map", "first_map", "ms", [](const LaunchWatcher::Launch &l) { return l.firstMapMs; }, 1.05},
+        {"first frame", "first_frame", "ms", [](const LaunchWatcher::Launch &l) { return l.firstFrameMs; }, 1.05},
+        {"resident", "resident", "MiB", [](const LaunchWatcher::Launch &l) { return mib(l.settled.residentKiB); }, 1.06},
+        {"  anonymous", "resident_anonymous", "MiB", [](const LaunchWatcher::Launch &l) { return mib(l.settled.anonymousKiB); }, 0},
+        {"  files", "resident_files", "MiB", [](const LaunchWatcher::Launch &l) { return mib(l.settled.fileKiB); }, 0},
+        {"  shared", "resident_shared", "MiB", [](const LaunchWatcher::Launch &l) { return mib(l.settled.sharedKiB); }, 0},
     };
     // Beside the ratio of the medians, the median of the ratios of the
     // launches made one after the other, which a slow drift of the machine's
     // speed during the run does not move.
-    std::printf("Medians          %12s %12s   ratio   paired\n", program.name, floor.name);
+    std::fprintf(stderr, "Medians          %12s %12s   ratio   paired\n", program.name, floor.name);
     for (const Figure &figure : figures) {
         const std::vector<double> ours = program.figures(figure.of);
         const std::vector<double> bare = floor.figures(figure.of);
@@ -301,10 +304,15 @@ int main(int argc, char *argv[])
             pairs.push_back(ours[i] / bare[i]);
         const double ratio = median(ours) / median(bare);
         const double paired = median(pairs);
-        std::printf("  %-14s %8.1f %-3s %8.1f %-3s  %6.3f  %6.3f", figure.name, median(ours), figure.unit, median(bare), figure.unit, ratio, paired);
+        std::fprintf(stderr, "  %-14s %8.1f %-3s %8.1f %-3s  %6.3f  %6.3f", figure.name, median(ours), figure.unit, median(bare), figure.unit, ratio, paired);
         if (figure.allowedRatio > 0)
-            std::printf("   target paired <= %.2f: %s", figure.allowedRatio, verdict(paired <= figure.allowedRatio));
-        std::printf("\n");
+            std::fprintf(stderr, "   target paired <= %.2f: %s", figure.allowedRatio, verdict(paired <= figure.allowedRatio));
+        std::fprintf(stderr, "\n");
+        const std::string id = figure.id;
+        reportFigure(id + "_median", median(ours), figure.unit, {}, program.name);
+        reportFigure(id + "_median", median(bare), figure.unit, {}, floor.name);
+        reportFigure(id + "_ratio_of_medians", ratio, "ratio");
+        reportFigure(id + "_paired_ratio", paired, "ratio", figure.allowedRatio > 0 ? atMost(figure.allowedRatio) : Target{});
     }
     long peakKiB = 0;
     bool allExited = true;
@@ -314,10 +322,11 @@ int main(int argc, char *argv[])
             allExited = allExited && launch.exitStatus == 0;
         }
     }
-    std::printf("  %-14s %8.1f MiB (largest VmHWM of the program after %d ms of the cycle)   target <= 35 MiB: %s\n", "peak resident", mib(peakKiB), cycleMs,
+    std::fprintf(stderr, "  %-14s %8.1f MiB (largest VmHWM of the program after %d ms of the cycle)   target <= 35 MiB: %s\n", "peak resident", mib(peakKiB), cycleMs,
                 peakKiB <= 35 * 1024 ? "ok" : "MISSED");
+    reportFigure("peak_resident_with_cycle", mib(peakKiB), "MiB", atMost(35));
     if (!allExited) {
-        std::printf("  a program did not exit with status 0 when its window was closed\n");
+        std::fprintf(stderr, "  a program did not exit with status 0 when its window was closed\n");
         return EXIT_FAILURE;
     }
     return EXIT_SUCCESS;

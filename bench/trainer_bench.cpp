@@ -23,8 +23,10 @@
 //   it drawn: the first repeat is due 400 ms after the press, then one
 //   every 100 ms, and none may come early.
 //
-// A figure without a single sample prints "no data" and fails the run. Run it
-// on a desktop without other load, e.g. with bench/run-bench.sh.
+// A figure without a single sample prints "no data" and fails the run. The
+// figures go to standard output as JSON lines, each run's named by its tempo
+// and load, and the account of them to standard error. Run it on a desktop
+// without other load, e.g. with bench/run-bench.sh.
 
 #include "app/programsettings.h"
 #include "app/windowset.h"
@@ -128,10 +130,20 @@ void printLine(const char *name, const Summary &s, const char *target, bool met)
 {
     if (s.count == 0) {
         g_missingData = true;
-        std::printf("  %-20s no data   target %s: MISSED\n", name, target);
+        std::fprintf(stderr, "  %-20s no data   target %s: MISSED\n", name, target);
         return;
     }
-    std::printf("  %-20s median %7.3f  p99 %7.3f  max %7.3f ms   target %s: %s\n", name, s.median, s.p99, s.max, target, verdict(met));
+    std::fprintf(stderr, "  %-20s median %7.3f  p99 %7.3f  max %7.3f ms   target %s: %s\n", name, s.median, s.p99, s.max, target, verdict(met));
+}
+
+// Reports a summary's median and p99 as figures `id`_median and `id`_p99;
+// a summary without samples reports nothing.
+void reportSummary(const std::string &id, const Summary &s, Target medianTarget, Target p99Target, const std::string &figureCase = {})
+{
+    if (s.count == 0)
+        return;
+    reportFigure(id + "_median", s.median, "ms", medianTarget, figureCase);
+    reportFigure(id + "_p99", s.p99, "ms", p99Target, figureCase);
 }
 
 // A bounded load on every core: stress-ng, started for one run and stopped
@@ -359,34 +371,46 @@ CycleFigures benchCycle(TrainerWindow *trainer, CycleRecorder &recorder, ScreenW
     const double drift = lastPhase - firstPhase;
 
     CycleFigures figures{tempo, load, summarize(periodError), summarize(screenError), {}};
-    std::printf("Tempo %d ms, %d periods, %s\n", tempo, periods, load.c_str());
-    std::printf("  %-20s %9.3f ms (%+.3f ms from the tempo)\n", "first-tick delay", ticks.front().start - started, offGrid(0));
+    std::fprintf(stderr, "Tempo %d ms, %d periods, %s\n", tempo, periods, load.c_str());
+    std::fprintf(stderr, "  %-20s %9.3f ms (%+.3f ms from the tempo)\n", "first-tick delay", ticks.front().start - started, offGrid(0));
     printLine("period error", figures.period, "median <= 1, p99 <= 2", figures.period.median <= 1 && figures.period.p99 <= 2);
     // A tick whose pictures did not both reach the screen is a fault of its own.
     const bool everyTickSeen = screenError.size() == ticks.size();
     printLine("small-phase error", figures.phase, "median <= 0.5, p99 <= 2, every tick", figures.phase.median <= 0.5 && figures.phase.p99 <= 2 && everyTickSeen);
     if (!everyTickSeen)
-        std::printf("  (both displays reached the screen in only %zu of %zu ticks)\n", screenError.size(), ticks.size());
+        std::fprintf(stderr, "  (both displays reached the screen in only %zu of %zu ticks)\n", screenError.size(), ticks.size());
     const Summary paintPhase = summarize(paintError);
-    std::printf("  %-20s median %7.3f  p99 %7.3f  max %7.3f ms   (from the paint of the small display to that of the large one)\n", "  paint to paint",
+    std::fprintf(stderr, "  %-20s median %7.3f  p99 %7.3f  max %7.3f ms   (from the paint of the small display to that of the large one)\n", "  paint to paint",
                 paintPhase.median, paintPhase.p99, paintPhase.max);
-    std::printf("  %-20s fitted %+.3f ms at the first tick, %+.3f ms at the last, drift %+.3f ms   target |drift| <= 1 ms: %s\n", "off the grid", firstPhase,
+    std::fprintf(stderr, "  %-20s fitted %+.3f ms at the first tick, %+.3f ms at the last, drift %+.3f ms   target |drift| <= 1 ms: %s\n", "off the grid", firstPhase,
                 lastPhase, drift, verdict(std::abs(drift) <= 1));
     figures.overhead = summarize(overhead);
     printLine("tick overhead", figures.overhead, "median <= 1, p99 <= 2 (tick length minus T div 2: the swaps and both repaints)",
               figures.overhead.median <= 1 && figures.overhead.p99 <= 2);
     const Summary paintCount = summarize(paints);
-    std::printf("  %-20s median %5.0f  max %5.0f   target 5: %s\n", "paint events a tick", paintCount.median, paintCount.max, verdict(paintCount.max <= 5));
+    std::fprintf(stderr, "  %-20s median %5.0f  max %5.0f   target 5: %s\n", "paint events a tick", paintCount.median, paintCount.max, verdict(paintCount.max <= 5));
     const Summary roundTripCount = summarize(roundTrips);
-    std::printf("  %-20s median %5.0f  max %5.0f   (the window thread's waits for X replies)\n", "X round trips a tick", roundTripCount.median, roundTripCount.max);
-    std::fflush(stdout);
+    std::fprintf(stderr, "  %-20s median %5.0f  max %5.0f   (the window thread's waits for X replies)\n", "X round trips a tick", roundTripCount.median, roundTripCount.max);
+
+    const std::string figureCase = "tempo " + std::to_string(tempo) + " ms, " + load;
+    reportFigure("first_tick_delay", ticks.front().start - started, "ms", {}, figureCase);
+    reportSummary("period_error", figures.period, atMost(1), atMost(2), figureCase);
+    reportSummary("small_phase_error", figures.phase, atMost(0.5), atMost(2), figureCase);
+    reportFigure("ticks_not_seen_on_screen", double(ticks.size() - screenError.size()), "ticks", atMost(0), figureCase);
+    reportSummary("paint_to_paint_error", paintPhase, {}, {}, figureCase);
+    reportFigure("grid_drift_magnitude", std::abs(drift), "ms", atMost(1), figureCase);
+    reportSummary("tick_overhead", figures.overhead, atMost(1), atMost(2), figureCase);
+    reportFigure("paint_events_per_tick_median", paintCount.median, "events", {}, figureCase);
+    reportFigure("paint_events_per_tick_max", paintCount.max, "events", atMost(5), figureCase);
+    reportFigure("x_round_trips_per_tick_median", roundTripCount.median, "replies", {}, figureCase);
+    reportFigure("x_round_trips_per_tick_max", roundTripCount.max, "replies", {}, figureCase);
     return figures;
 }
 
 // The idle and the loaded figures of each tempo side by side.
 void printComparison(const std::vector<CycleFigures> &runs)
 {
-    std::printf("Idle and under load, median / p99 in ms (targets: median <= 1 (small phase 0.5), p99 <= 2)\n");
+    std::fprintf(stderr, "Idle and under load, median / p99 in ms (targets: median <= 1 (small phase 0.5), p99 <= 2)\n");
     const auto cell = [](const Summary &s, double medianTarget) {
         char text[48];
         if (s.count == 0)
@@ -396,7 +420,7 @@ void printComparison(const std::vector<CycleFigures> &runs)
         return std::string(text);
     };
     for (const CycleFigures &run : runs) {
-        std::printf("  %5d ms  %-34s period %-24s small phase %-24s tick overhead %s\n", run.tempo, run.load.c_str(), cell(run.period, 1).c_str(),
+        std::fprintf(stderr, "  %5d ms  %-34s period %-24s small phase %-24s tick overhead %s\n", run.tempo, run.load.c_str(), cell(run.period, 1).c_str(),
                     cell(run.phase, 0.5).c_str(), cell(run.overhead, 1).c_str());
     }
 }
@@ -418,11 +442,13 @@ void benchRepaints(TrainerWindow *trainer, int count)
     }
     trainer->smallDisplay->hide();
     trainer->largeDisplay->hide();
-    std::printf("Synchronous repaint of the trainer window (repaintNow()), %d of each\n", count);
+    std::fprintf(stderr, "Synchronous repaint of the trainer window (repaintNow()), %d of each\n", count);
     const Summary s = summarize(small);
     printLine("small display shown", s, "median <= 3, p99 <= 8", s.median <= 3 && s.p99 <= 8);
     const Summary l = summarize(large);
     printLine("large display shown", l, "median <= 3, p99 <= 8", l.median <= 3 && l.p99 <= 8);
+    reportSummary("repaint_small_display_shown", s, atMost(3), atMost(8));
+    reportSummary("repaint_large_display_shown", l, atMost(3), atMost(8));
 }
 
 // Holds the tempo field's up arrow down `holds` times for a second each and
@@ -489,25 +515,30 @@ void benchTempoArrow(TrainerWindow *trainer, ScreenWatcher &screen, int holds)
     }
     QObject::disconnect(stepped);
 
-    std::printf("The tempo field's up arrow, held %d times for %d ms, each step timed when the screen shows it\n", holds, HoldMilliseconds);
-    const auto range = [](const char *what, std::vector<double> samples, const char *target, bool met) {
+    std::fprintf(stderr, "The tempo field's up arrow, held %d times for %d ms, each step timed when the screen shows it\n", holds, HoldMilliseconds);
+    const auto range = [](const char *what, const std::string &id, std::vector<double> samples, const char *target, bool met,
+                           Target medianTarget = {}, Target minTarget = {}) {
         if (samples.empty()) {
             g_missingData = true;
-            std::printf("  %-20s no data   target %s: MISSED\n", what, target);
+            std::fprintf(stderr, "  %-20s no data   target %s: MISSED\n", what, target);
             return;
         }
         std::sort(samples.begin(), samples.end());
-        std::printf("  %-20s median %6.1f ms, %6.1f to %6.1f ms over %zu   target %s: %s\n", what, samples[samples.size() / 2], samples.front(),
+        reportFigure(id + "_median", samples[samples.size() / 2], "ms", medianTarget);
+        reportFigure(id + "_min", samples.front(), "ms", minTarget);
+        reportFigure(id + "_max", samples.back(), "ms");
+        std::fprintf(stderr, "  %-20s median %6.1f ms, %6.1f to %6.1f ms over %zu   target %s: %s\n", what, samples[samples.size() / 2], samples.front(),
                     samples.back(), samples.size(), target, verdict(met));
     };
     const Summary late = summarize(lateness);
     const bool neverEarly = !lateness.empty() && *std::min_element(lateness.begin(), lateness.end()) >= 0;
     const bool onTime = neverEarly && late.median <= MedianLateness;
-    range("first repeat", firstRepeats, "400 ms, never early", onTime);
-    range("repeat interval", intervals, "100 ms", onTime);
-    range("lateness on screen", lateness, "every repeat at or after its time, median <= 2 ms", onTime);
+    range("first repeat", "first_repeat", firstRepeats, "400 ms, never early", onTime, {}, atLeast(FirstRepeat));
+    range("repeat interval", "repeat_interval", intervals, "100 ms", onTime);
+    range("lateness on screen", "lateness_on_screen", lateness, "every repeat at or after its time, median <= 2 ms", onTime, atMost(MedianLateness),
+          atLeast(0));
     // What of the lateness is the timer's, apart from drawing the new text.
-    range("lateness of the step", stepLateness, "(the field's timer)", true);
+    range("lateness of the step", "lateness_of_the_step", stepLateness, "(the field's timer)", true);
 }
 
 } // namespace
@@ -556,6 +587,8 @@ int main(int argc, char *argv[])
     printComparison(runs);
     benchRepaints(trainer, positiveOption(parser, repaintsOption));
     benchTempoArrow(trainer, screen, positiveOption(parser, holdsOption));
-    std::printf("This process (window set and records): VmHWM %.1f MiB\n", double(testsupport::ownMemory().peakKiB) / 1024);
+    const double peakMiB = double(testsupport::ownMemory().peakKiB) / 1024;
+    std::fprintf(stderr, "This process (window set and records): VmHWM %.1f MiB\n", peakMiB);
+    reportFigure("bench_process_peak_resident", peakMiB, "MiB");
     return g_missingData ? EXIT_FAILURE : EXIT_SUCCESS;
 }
