@@ -40,20 +40,27 @@ if [ "$mode" = run ]; then
     exec ./build/app/mayatnitsa
 fi
 
+# All C++ code in the one format .clang-format describes.
+find app trainer info platform resources tests bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format --dry-run -Werror
+
+# Every configuration the suite builds treats a compiler warning as an
+# error.
+werror=-DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+
 # The whole suite under the address and undefined-behaviour sanitizers first;
 # any report fails the test it shows up in.
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMAYATNITSA_SANITIZE=ON -DBUILD_TESTING=ON
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMAYATNITSA_SANITIZE=ON -DBUILD_TESTING=ON $werror
 cmake --build build-sanitize
 (cd build-sanitize && ctest --output-on-failure --timeout 300)
 
 # A bounded run of each fuzz target, built with clang's libFuzzer.
-CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMAYATNITSA_FUZZ=ON -DBUILD_TESTING=ON
+CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMAYATNITSA_FUZZ=ON -DBUILD_TESTING=ON $werror
 cmake --build build-fuzz --target picture_fuzz integertext_fuzz acceleratortext_fuzz
 (cd build-fuzz && ctest --output-on-failure -L fuzz)
 
 # Last, the suite on the optimised build, whose summary ends the run; the
 # one-minute soaks among its tests run the soak benchmark.
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DMAYATNITSA_BENCH=ON
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DMAYATNITSA_BENCH=ON $werror
 cmake --build build-test
 cd build-test
 ctest --output-on-failure --timeout 300 --no-label-summary
