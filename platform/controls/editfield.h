@@ -6,6 +6,7 @@
 #include <QLineEdit>
 
 class EditFieldGuard;
+class QMenu;
 
 // A single-line edit field whose own rules filter what the user types or
 // pastes, and which otherwise is QLineEdit itself. QLineEdit does every
@@ -42,6 +43,14 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+
+    // Moves the Paste of a menu made by createStandardContextMenu() to the
+    // field's own paste, so that the rules see it, and says whether it
+    // could. Written for Qt 6.4.2, which connects that Paste to
+    // QLineEdit::paste(); where a Qt connects it otherwise, the menu is left
+    // as Qt made it and pastes as any line edit does, with one warning in
+    // the run.
+    bool routeMenuPaste(QMenu *menu);
 
 private:
     friend class EditFieldGuard;
