@@ -22,6 +22,13 @@ class QMenu;
 // rules would change it; QLineEdit then takes the paste back and out of its
 // undo history, and the field pastes the admitted part as one undo step of
 // its own, as QLineEdit's paste is.
+//
+// Written for Qt 6.4.2, whose line edit, when its validator changes a text,
+// drops its undo history, so that a validator cannot let in the admitted
+// part itself; no report in Qt's bug tracker is known to us. On a Qt that
+// keeps a changed paste as one undo step, qt_workarounds_test's
+// pasteChangedByRulesIsOneUndoStep passes on QLineEdit, and a validator that
+// changes the text can take the place of the field's paste handling.
 class EditField : public QLineEdit {
     Q_OBJECT
 
