@@ -183,20 +183,28 @@ void EditField::mouseReleaseEvent(QMouseEvent *event)
 void EditField::contextMenuEvent(QContextMenuEvent *event)
 {
     QMenu *menu = createStandardContextMenu();
-    if (!isReadOnly()) {
-        // The menu's Paste is QLineEdit's, connected to its paste() slot;
-        // it is moved to the field's own paste so that the rules see it.
-        // Qt makes that connection by name or by member pointer.
-        const QList<QAction *> actions = menu->actions();
-        const auto paste = std::find_if(actions.begin(), actions.end(), [this](QAction *action) {
-            return disconnect(action, SIGNAL(triggered()), this, SLOT(paste())) || disconnect(action, &QAction::triggered, this, &QLineEdit::paste);
-        });
-        if (paste == actions.end())
-            qFatal("EditField: the line edit's context menu has no Paste connected to QLineEdit::paste()");
-        connect(*paste, &QAction::triggered, this, &EditField::pasteFromMenu);
-    }
+    if (!isReadOnly())
+        routeMenuPaste(menu);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
+}
+
+bool EditField::routeMenuPaste(QMenu *menu)
+{
+    // Qt makes the connection to QLineEdit::paste() by name or by member
+    // pointer; whichever it is, it is taken down here.
+    const QList<QAction *> actions = menu->actions();
+    const auto paste = std::find_if(actions.begin(), actions.end(), [this](QAction *action) {
+        return disconnect(action, SIGNAL(triggered()), this, SLOT(paste())) || disconnect(action, &QAction::triggered, this, &QLineEdit::paste);
+    });
+    if (paste == actions.end()) {
+        static bool warned = false;
+        if (!std::exchange(warned, true))
+            qWarning("EditField: the line edit's context menu has no Paste connected to QLineEdit::paste(); its Paste goes past the field's rules");
+        return false;
+    }
+    connect(*paste, &QAction::triggered, this, &EditField::pasteFromMenu);
+    return true;
 }
 
 void EditField::pasteFromMenu()

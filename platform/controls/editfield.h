@@ -6,6 +6,7 @@
 #include <QLineEdit>
 
 class EditFieldGuard;
+class QMenu;
 
 // A single-line edit field whose own rules filter what the user types or
 // pastes, and which otherwise is QLineEdit itself. QLineEdit does every
@@ -21,6 +22,13 @@ class EditFieldGuard;
 // rules would change it; QLineEdit then takes the paste back and out of its
 // undo history, and the field pastes the admitted part as one undo step of
 // its own, as QLineEdit's paste is.
+//
+// Written for Qt 6.4.2, whose line edit, when its validator changes a text,
+// drops its undo history, so that a validator cannot let in the admitted
+// part itself; no report in Qt's bug tracker is known to us. On a Qt that
+// keeps a changed paste as one undo step, qt_workarounds_test's
+// pasteChangedByRulesIsOneUndoStep passes on QLineEdit, and a validator that
+// changes the text can take the place of the field's paste handling.
 class EditField : public QLineEdit {
     Q_OBJECT
 
@@ -42,6 +50,14 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+
+    // Moves the Paste of a menu made by createStandardContextMenu() to the
+    // field's own paste, so that the rules see it, and says whether it
+    // could. Written for Qt 6.4.2, which connects that Paste to
+    // QLineEdit::paste(); where a Qt connects it otherwise, the menu is left
+    // as Qt made it and pastes as any line edit does, with one warning in
+    // the run.
+    bool routeMenuPaste(QMenu *menu);
 
 private:
     friend class EditFieldGuard;

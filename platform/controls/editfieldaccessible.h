@@ -20,6 +20,10 @@ class EditField;
 // Qt whose line edit reports a run that covers its text (its
 // QAccessibleLineEdit::attributes), Qt's own interface can serve the phrase
 // field again; the spin edit still needs this one for its value.
+//
+// Written for Qt 6.4.2; no report of the fault in Qt's bug tracker is known
+// to us. qt_workarounds_test's textReadRunByRun reads QLineEdit's text run
+// by run, expecting it to fail, and passes there on a Qt that has mended it.
 class EditFieldAccessible : public QAccessibleWidget, public QAccessibleTextInterface, public QAccessibleEditableTextInterface {
 public:
     explicit EditFieldAccessible(EditField *field, QAccessible::Role role = QAccessible::EditableText);

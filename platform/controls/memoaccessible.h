@@ -22,7 +22,10 @@ class Memo;
 // nothing. Here a word runs to where Ctrl+Right puts the caret. Qt's plain
 // text edit interface cannot be extended instead: it is not exported. On a
 // Qt whose word for AT-SPI's word start boundary ends at the next word
-// (QAccessibleTextWidget::textAtOffset), this interface can go.
+// (QAccessibleTextWidget::textAtOffset), this interface can go:
+// accessibility_test's memoWordRunsToTheNextWord expects Qt's plain text
+// edit to fail and then passes there. Written for Qt 6.4.2; no report of the
+// fault in Qt's bug tracker is known to us.
 class MemoAccessible : public QAccessibleWidget, public QAccessibleTextInterface, public QAccessibleEditableTextInterface {
 public:
     explicit MemoAccessible(Memo *memo);

@@ -23,11 +23,13 @@ SpinEdit::SpinEdit(QWidget *parent)
     , m_down(addArrow(Qt::DownArrow, -1))
 {
     setTextMargins(0, 0, ArrowWidth, 0);
-    // Written for Qt 6.4: QAbstractButton's own auto-repeat runs on a coarse
+    // Written for Qt 6.4.2: QAbstractButton's own auto-repeat runs on a coarse
     // timer, which Qt lets fire up to 5 % early or late to wake together with
     // other timers, so a held arrow would repeat anywhere from 380 to 420 ms
     // after the press. A precise timer never fires early, and late only by
-    // what the machine's load costs.
+    // what the machine's load costs. No report in Qt's bug tracker is known
+    // to us; tempo_field_test's heldArrowNeverRepeatsEarly expects Qt's tool
+    // button to repeat early, and passes there on a Qt whose button does not.
     m_repeatTimer.setTimerType(Qt::PreciseTimer);
     m_repeatTimer.setSingleShot(true);
     connect(&m_repeatTimer, &QTimer::timeout, this, &SpinEdit::repeatStep);

@@ -15,6 +15,11 @@
 // bridge's own connection so that it comes from the program's objects. On a
 // Qt whose bridge sends the name as text (see AtSpiAdaptor::notify's
 // NameChanged case), install() is no longer needed.
+//
+// Written for Qt 6.4.2; no report of the fault in Qt's bug tracker is known
+// to us. qt_workarounds_test's nameChangeCarriesTheName reads the name
+// change Qt's bridge sends, expecting it to fail, and passes there on a Qt
+// that sends the name.
 class AccessibilityUpdates {
 public:
     // Routes Qt's accessibility news through the mending; safe to call

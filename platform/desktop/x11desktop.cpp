@@ -153,6 +153,12 @@ void X11Desktop::sync(QWidget *window, const QRegion &painted)
     // round trip now, where one is due anyway, and forget the area as
     // pending. Where Qt hands pictures over otherwise, it sends nothing
     // then, and a round trip of our own follows.
+    //
+    // Written for Qt 6.4.2's backing store on XCB with shared memory; no
+    // report in Qt's bug tracker is known to us. qt_workarounds_test's
+    // repaintLeavesNoRoundTripPending expects the plain backing store to
+    // leave the round trip to the next paint, and passes there on a Qt that
+    // does not; then preparing the area here can go.
     const uint64_t sent = xcb_total_written(m_connection);
     if (QBackingStore *store = window->backingStore()) {
         store->beginPaint(painted);
