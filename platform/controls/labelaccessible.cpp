@@ -3,7 +3,6 @@
 
 #include "platform/controls/labelaccessible.h"
 
-#include "platform/core/acceleratortext.h"
 #include "platform/controls/editfieldaccessible.h"
 #include "platform/controls/label.h"
 #include "platform/controls/linklabel.h"
@@ -11,6 +10,7 @@
 #include "platform/controls/memoaccessible.h"
 #include "platform/controls/spinedit.h"
 #include "platform/controls/spineditaccessible.h"
+#include "platform/core/acceleratortext.h"
 
 namespace {
 
