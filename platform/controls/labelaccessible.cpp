@@ -3,7 +3,6 @@
 
 #include "platform/controls/labelaccessible.h"
 
-#include "platform/core/acceleratortext.h"
 #include "platform/controls/editfieldaccessible.h"
 #include "platform/controls/label.h"
 #include "platform/controls/linklabel.h"
@@ -11,8 +10,19 @@
 #include "platform/controls/memoaccessible.h"
 #include "platform/controls/spinedit.h"
 #include "platform/controls/spineditaccessible.h"
+#include "platform/core/acceleratortext.h"
 
 namespace {
+
+// Whether `object` is one of our top-level windows: a widget of a class of
+// our own, derived from QWidget through classes Qt has no interface for,
+// that is a window. A plain QWidget is left to Qt, and so is a widget being
+// destroyed, which by then is only a QWidget and which Qt keeps out of its
+// cache of interfaces.
+bool isOwnTopLevelWindow(QObject *object)
+{
+    return object->isWidgetType() && object->metaObject() != &QWidget::staticMetaObject && static_cast<QWidget *>(object)->isWindow();
+}
 
 // Qt's own interfaces serve our buttons. It does not know our labels, it
 // would take our windows, plain widgets, for panels inside some other
@@ -20,6 +30,8 @@ namespace {
 // (see EditFieldAccessible), and a screen reader finds no word in its plain
 // text edit where the caret stops (see MemoAccessible). Qt asks for the most
 // derived class first, so a spin edit is found before the edit field it is.
+// A window of ours reaches QWidget unanswered; there this factory, installed
+// after Qt's and so asked before it, makes it a window.
 QAccessibleInterface *createInterface(const QString &className, QObject *object)
 {
     if (className == QLatin1String("SpinEdit"))
@@ -30,7 +42,7 @@ QAccessibleInterface *createInterface(const QString &className, QObject *object)
         return new MemoAccessible(static_cast<Memo *>(object));
     if (className == QLatin1String("Label") || className == QLatin1String("LinkLabel"))
         return new LabelAccessible(static_cast<Label *>(object));
-    if (className == QLatin1String("Form"))
+    if (className == QLatin1String("QWidget") && isOwnTopLevelWindow(object))
         return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
     return nullptr;
 }

@@ -19,7 +19,8 @@ public:
     explicit LabelAccessible(Label *label);
 
     // Makes Qt use this interface for every Label, our own for every edit
-    // field, and show every Form as a window; safe to call repeatedly.
+    // field, and show each of our top-level windows as a window; safe to
+    // call repeatedly.
     static void install();
 
     // Names `field` by `label` beside it: the label's shown text joins the

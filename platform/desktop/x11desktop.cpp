@@ -14,10 +14,13 @@
 #include <cstring>
 
 #include <array>
+#include <type_traits>
 #include <vector>
 
 #include <dlfcn.h>
 #include <unistd.h>
+
+static_assert(std::is_same_v<xcb_atom_t, std::uint32_t>, "the header keeps the atoms as 32-bit numbers");
 
 namespace {
 

@@ -5,7 +5,11 @@
 
 #include "platform/desktop/desktop.h"
 
-#include <xcb/xcb.h>
+#include <cstdint>
+
+// The X server's connection is known here only by name, so that the
+// libraries that include this header need not find xcb's headers.
+struct xcb_connection_t;
 
 // The desktop of an X server and its window manager, reached through Qt's
 // own connection to the server.
@@ -47,9 +51,10 @@ private:
     std::optional<QMargins> readFrameExtents(QWidget *window);
 
     xcb_connection_t *m_connection;
-    xcb_atom_t m_wmState;
-    xcb_atom_t m_skipTaskbar;
-    xcb_atom_t m_requestFrameExtents;
-    xcb_atom_t m_frameExtents;
+    // The atoms, which the X protocol defines as 32-bit numbers.
+    std::uint32_t m_wmState;
+    std::uint32_t m_skipTaskbar;
+    std::uint32_t m_requestFrameExtents;
+    std::uint32_t m_frameExtents;
     bool m_idleInhibited = false;
 };
