@@ -61,43 +61,52 @@ QRect screenRect(const QWidget *widget)
 // Acts from outside the program during the first small phase of the cycle.
 // The window thread is blocked for the whole of that phase, so the action
 // runs on a thread of its own, with an X connection of its own, as a user or
-// another program would act: the thread waits for the log to see the small
-// display's paint begin, then for the X server to report that drawing into
-// the display's place on the window, and acts at once, inside the phase.
-// Nothing else draws there between the start of the cycle and its first
-// tick.
+// another program would act. As the small display's paint begins, the window
+// thread leaves a mark on the X server, a property of the root window,
+// before anything of the paint reaches it; the acting thread waits for the
+// server to report the mark and then drawing that covers the part of the
+// display in view, and acts at once, inside the phase.
 class DuringFirstSmallPhase {
 public:
     DuringFirstSmallPhase(WidgetLog &log, const QWidget *smallDisplay, std::function<void(XClient &)> action)
         : m_log(log)
     {
-        m_log.onEntry = [this, smallDisplay, painted = false](const WidgetLog::Entry &entry) mutable {
-            if (!painted && entry.widget == smallDisplay && entry.type == QEvent::Paint) {
-                painted = true;
-                m_smallPainted.release();
-            }
-        };
-        const auto window = xcb_window_t(smallDisplay->window()->winId());
-        const QRect place(smallDisplay->mapTo(smallDisplay->window(), QPoint(0, 0)), smallDisplay->size());
+        const QWidget *trainer = smallDisplay->window();
+        const auto window = xcb_window_t(trainer->winId());
+        // The part of the display that the scroll area and the window leave
+        // in view.
+        QRect place(smallDisplay->mapTo(trainer, QPoint(0, 0)), smallDisplay->size());
+        for (const QWidget *around = smallDisplay->parentWidget(); around != trainer; around = around->parentWidget())
+            place &= QRect(around->mapTo(trainer, QPoint(0, 0)), around->size());
+        place &= trainer->rect();
         m_thread = std::thread([this, window, place, action = std::move(action)] {
             XClient client;
             const bool watching = client.isConnected() && client.watchDrawing(window, XClient::DrawingReports::Every);
-            if (watching)
+            if (watching) {
+                client.selectEvents(client.root(), XCB_EVENT_MASK_PROPERTY_CHANGE);
                 client.sync();
+            }
             m_watching.release();
-            if (!watching || !m_smallPainted.try_acquire_for(5s) || !waitForDrawing(client, place))
+            const Clock::time_point end = Clock::now() + 5s;
+            if (!watching || !waitForMark(client, end) || !waitForDrawing(client, place, end))
                 return;
             action(client);
             m_acted = true;
         });
-        // The server reports drawing only from now on, before any tick.
         m_watching.acquire();
+        m_log.onEntry = [this, smallDisplay, marked = false](const WidgetLog::Entry &entry) mutable {
+            if (!marked && entry.widget == smallDisplay && entry.type == QEvent::Paint) {
+                marked = true;
+                m_marker.setText(m_marker.root(), markName, "the small display is being painted");
+            }
+        };
     }
 
     ~DuringFirstSmallPhase()
     {
         m_log.onEntry = nullptr;
         waitUntilDone();
+        m_marker.setText(m_marker.root(), markName, {});
     }
 
     // Waits for the thread to end, and says whether it acted: it did not if
@@ -110,21 +119,37 @@ public:
     }
 
 private:
-    // Waits up to 5 s for the server to report drawing that reaches into
-    // `place`, in the window's coordinates.
-    static bool waitForDrawing(XClient &client, const QRect &place)
+    static constexpr const char *markName = "_TEST_SMALL_PHASE_MARK";
+
+    static int millisecondsUntil(Clock::time_point end) { return std::max(0, int(millisecondsBetween(Clock::now(), end))); }
+
+    static bool waitForMark(XClient &client, Clock::time_point end)
     {
-        const Clock::time_point end = Clock::now() + 5s;
-        while (const XClient::Event event = client.nextEvent(std::max(0, int(millisecondsBetween(Clock::now(), end))))) {
-            if (client.isDrawing(event.get()) && XClient::drawnArea(event.get()).intersects(place))
+        const xcb_atom_t mark = client.atom(markName);
+        while (const XClient::Event event = client.nextEvent(millisecondsUntil(end))) {
+            if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY && reinterpret_cast<const xcb_property_notify_event_t *>(event.get())->atom == mark)
+                return true;
+        }
+        return false;
+    }
+
+    // Waits for the server to report drawing that covers all of `place`,
+    // in the window's coordinates.
+    static bool waitForDrawing(XClient &client, const QRect &place, Clock::time_point end)
+    {
+        QRegion left(place);
+        while (const XClient::Event event = client.nextEvent(millisecondsUntil(end))) {
+            if (client.isDrawing(event.get()))
+                left -= XClient::drawnArea(event.get());
+            if (left.isEmpty())
                 return true;
         }
         return false;
     }
 
     WidgetLog &m_log;
+    XClient m_marker; // used on the window thread only
     std::binary_semaphore m_watching{0};
-    std::binary_semaphore m_smallPainted{0};
     bool m_acted = false; // read only once the thread has ended
     std::thread m_thread;
 };
