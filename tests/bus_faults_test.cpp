@@ -30,6 +30,7 @@
 
 #include <csignal>
 #include <memory>
+#include <optional>
 
 using namespace testsupport;
 
@@ -46,19 +47,6 @@ constexpr int promptly = 10000;
 
 constexpr uint32_t spaceKey = 0x20;
 constexpr uint32_t tabKey = 0xff09;
-
-enum class Fault {
-    BusKilledMidCycle,
-    BusFrozenMidCycle,
-    PortalKilledMidCycle,
-    ScreenSaverSilent,
-    ScreenSaverFails,
-    ScreenSaverVanishes,
-    ReducedMotionWithAccessibility,
-    StaleWaylandSocket,
-    NoBus,
-    NoBusAddress,
-};
 
 // The session's screen saver service, for a desktop without the portal, as
 // a faulty desktop runs it: it never answers, answers with an error, or
@@ -111,6 +99,21 @@ private:
     bool m_registered = false;
 };
 
+// The screen saver service the test runs on the bus, if any, by how it
+// answers.
+using ScreenSaverAnswer = std::optional<FaultyScreenSaver::Answer>;
+constexpr ScreenSaverAnswer noScreenSaver;
+
+// Where the program is told its session bus is.
+enum class BusAddress {
+    Private, // the test's own bus
+    Dead,    // a socket path nothing listens on
+    Unset,   // no address at all, and no bus in the runtime folder
+};
+
+// What befalls the desktop's services while the exercise runs.
+enum class MidCycle { Nothing, KillBus, FreezeBus, KillPortal };
+
 // The process that owns a name on the bus, or 0.
 uint ownerProcess(const QDBusConnection &bus, const QString &name)
 {
@@ -118,9 +121,81 @@ uint ownerProcess(const QDBusConnection &bus, const QString &name)
     return pid.isValid() ? pid.value() : 0;
 }
 
+// The program's environment: the bus at `address` as `busAddress` says,
+// `runtime` for its runtime folder, assistive technology on if
+// `accessibility`, and Wayland tried first on `runtime`'s wayland-0 if
+// `wayland`.
+QProcessEnvironment programEnvironment(BusAddress busAddress, const QString &address, const QTemporaryDir &runtime, bool accessibility, bool wayland)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    switch (busAddress) {
+    case BusAddress::Private:
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
+        break;
+    case BusAddress::Dead:
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=") + runtime.filePath(QStringLiteral("no-bus")));
+        break;
+    case BusAddress::Unset:
+        // Without an address and without a bus in the runtime folder,
+        // libdbus tries to start a bus through dbus-launch, which the test
+        // desktop lacks.
+        environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        break;
+    }
+    if (accessibility)
+        environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+    if (wayland) {
+        environment.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-0"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland;xcb"));
+    }
+    return environment;
+}
+
+// Turns the desktop's animations off while the program with process id
+// `pid` is idle, and says whether the change reached it, through the portal
+// on the bus at `address`: the tempo field's range tells it, as a screen
+// reader reads it.
+bool animationsTurnOffLive(pid_t pid, const QString &address)
+{
+    if (!setAnimations(false))
+        return false;
+    QProcess reader;
+    reader.setProcessChannelMode(QProcess::ForwardedChannels);
+    QProcessEnvironment readerEnvironment = QProcessEnvironment::systemEnvironment();
+    readerEnvironment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
+    reader.setProcessEnvironment(readerEnvironment);
+    reader.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(ACCESSIBLE_DESCRIPTION_SCRIPT), QString::number(pid), QStringLiteral("от 334 до 60000")});
+    return reader.waitForFinished(30000) && reader.exitCode() == 0;
+}
+
+// Does to the bus or the portal on it what `fault` says; false if there was
+// no portal to kill.
+bool breakMidCycle(MidCycle fault, PrivateSessionBus &bus, const QDBusConnection &watcher)
+{
+    switch (fault) {
+    case MidCycle::Nothing:
+        break;
+    case MidCycle::KillBus:
+        bus.kill();
+        break;
+    case MidCycle::FreezeBus:
+        bus.freeze();
+        break;
+    case MidCycle::KillPortal: {
+        const uint portal = ownerProcess(watcher, QStringLiteral("org.freedesktop.portal.Desktop"));
+        return portal != 0 && ::kill(pid_t(portal), SIGKILL) == 0;
+    }
+    }
+    return true;
+}
+
 } // namespace
 
-Q_DECLARE_METATYPE(Fault)
+Q_DECLARE_METATYPE(PrivateSessionBus::Services)
+Q_DECLARE_METATYPE(ScreenSaverAnswer)
+Q_DECLARE_METATYPE(BusAddress)
+Q_DECLARE_METATYPE(MidCycle)
 
 class BusFaultsTest : public QObject {
     Q_OBJECT
@@ -195,69 +270,61 @@ bool BusFaultsTest::largeDisplayShown(xcb_window_t trainer)
 
 void BusFaultsTest::exerciseOutlivesTheFault_data()
 {
-    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<PrivateSessionBus::Services>("services");
+    QTest::addColumn<ScreenSaverAnswer>("screenSaver");
+    QTest::addColumn<BusAddress>("busAddress");
+    QTest::addColumn<bool>("staleWaylandSocket");
+    QTest::addColumn<bool>("reducedMotionLive");
+    QTest::addColumn<MidCycle>("midCycle");
 
-    QTest::newRow("bus daemon killed mid-cycle") << Fault::BusKilledMidCycle;
-    QTest::newRow("bus daemon frozen mid-cycle") << Fault::BusFrozenMidCycle;
-    QTest::newRow("portal killed mid-cycle") << Fault::PortalKilledMidCycle;
-    QTest::newRow("screen saver never answers") << Fault::ScreenSaverSilent;
-    QTest::newRow("screen saver answers with an error") << Fault::ScreenSaverFails;
-    QTest::newRow("screen saver leaves the bus") << Fault::ScreenSaverVanishes;
-    QTest::newRow("accessibility on, reduced motion asked live") << Fault::ReducedMotionWithAccessibility;
-    QTest::newRow("stale Wayland socket, X11 next") << Fault::StaleWaylandSocket;
-    QTest::newRow("no session bus") << Fault::NoBus;
-    QTest::newRow("no session bus address, none started") << Fault::NoBusAddress;
+    using Services = PrivateSessionBus::Services;
+    using Answer = FaultyScreenSaver::Answer;
+    QTest::newRow("bus daemon killed mid-cycle") << Services::Installed << noScreenSaver << BusAddress::Private << false << false << MidCycle::KillBus;
+    QTest::newRow("bus daemon frozen mid-cycle") << Services::Installed << noScreenSaver << BusAddress::Private << false << false << MidCycle::FreezeBus;
+    QTest::newRow("portal killed mid-cycle") << Services::Installed << noScreenSaver << BusAddress::Private << false << false << MidCycle::KillPortal;
+    QTest::newRow("screen saver never answers") << Services::None << ScreenSaverAnswer(Answer::Never) << BusAddress::Private << false << false << MidCycle::Nothing;
+    QTest::newRow("screen saver answers with an error") << Services::None << ScreenSaverAnswer(Answer::Error) << BusAddress::Private << false << false << MidCycle::Nothing;
+    QTest::newRow("screen saver leaves the bus") << Services::None << ScreenSaverAnswer(Answer::Vanish) << BusAddress::Private << false << false << MidCycle::Nothing;
+    QTest::newRow("accessibility on, reduced motion asked live") << Services::Installed << noScreenSaver << BusAddress::Private << false << true << MidCycle::Nothing;
+    QTest::newRow("stale Wayland socket, X11 next") << Services::None << noScreenSaver << BusAddress::Private << true << false << MidCycle::Nothing;
+    QTest::newRow("no session bus") << Services::None << noScreenSaver << BusAddress::Dead << false << false << MidCycle::Nothing;
+    QTest::newRow("no session bus address, none started") << Services::None << noScreenSaver << BusAddress::Unset << false << false << MidCycle::Nothing;
 }
 
 void BusFaultsTest::exerciseOutlivesTheFault()
 {
-    QFETCH(Fault, fault);
+    QFETCH(PrivateSessionBus::Services, services);
+    QFETCH(ScreenSaverAnswer, screenSaver);
+    QFETCH(BusAddress, busAddress);
+    QFETCH(bool, staleWaylandSocket);
+    QFETCH(bool, reducedMotionLive);
+    QFETCH(MidCycle, midCycle);
 
-    const bool withPortal = fault == Fault::BusKilledMidCycle || fault == Fault::BusFrozenMidCycle || fault == Fault::PortalKilledMidCycle ||
-                            fault == Fault::ReducedMotionWithAccessibility;
-    PrivateSessionBus bus(withPortal ? PrivateSessionBus::Services::Installed : PrivateSessionBus::Services::None);
+    PrivateSessionBus bus(services);
     QVERIFY2(!bus.address().isEmpty(), "the bus daemon did not start");
     const auto disconnect = qScopeGuard([] { QDBusConnection::disconnectFromBus(QStringLiteral("watcher")); });
     const QDBusConnection watcher = QDBusConnection::connectToBus(bus.address(), QStringLiteral("watcher"));
     QVERIFY(watcher.isConnected());
 
-    std::unique_ptr<FaultyScreenSaver> screenSaver;
-    if (fault == Fault::ScreenSaverSilent || fault == Fault::ScreenSaverFails || fault == Fault::ScreenSaverVanishes) {
-        const auto answer = fault == Fault::ScreenSaverSilent  ? FaultyScreenSaver::Answer::Never
-                          : fault == Fault::ScreenSaverFails ? FaultyScreenSaver::Answer::Error
-                                                               : FaultyScreenSaver::Answer::Vanish;
-        screenSaver = std::make_unique<FaultyScreenSaver>(bus.address(), answer);
-        QVERIFY(screenSaver->isRegistered());
+    std::unique_ptr<FaultyScreenSaver> faultySaver;
+    if (screenSaver) {
+        faultySaver = std::make_unique<FaultyScreenSaver>(bus.address(), *screenSaver);
+        QVERIFY(faultySaver->isRegistered());
     }
-    if (fault == Fault::ReducedMotionWithAccessibility)
+    // The change of the animations is made live, from animations on.
+    if (reducedMotionLive)
         QVERIFY2(setAnimations(true), "gsettings could not turn animations on");
-    const auto animationsBack = qScopeGuard([fault] {
-        if (fault == Fault::ReducedMotionWithAccessibility)
+    const auto animationsBack = qScopeGuard([reducedMotionLive] {
+        if (reducedMotionLive)
             setAnimations(true);
     });
 
     QTemporaryDir runtime;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-    if (fault == Fault::NoBus)
-        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=") + runtime.filePath(QStringLiteral("no-bus")));
-    // Without an address and without a bus in the runtime folder, libdbus
-    // tries to start a bus through dbus-launch, which the test desktop
-    // lacks.
-    if (fault == Fault::NoBusAddress)
-        environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-    if (fault == Fault::ReducedMotionWithAccessibility)
-        environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
     // A compositor's socket that nobody listens on any more, as one that
     // crashed leaves it; Qt is to try Wayland and then X11.
-    if (fault == Fault::StaleWaylandSocket) {
+    if (staleWaylandSocket)
         QVERIFY(leaveStaleSocket(runtime.filePath(QStringLiteral("wayland-0"))));
-        environment.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-0"));
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland;xcb"));
-    }
-
-    ProgramProcess program(QStringLiteral(MAYATNITSA_PROGRAM), environment);
+    ProgramProcess program(QStringLiteral(MAYATNITSA_PROGRAM), programEnvironment(busAddress, bus.address(), runtime, reducedMotionLive, staleWaylandSocket));
     QVERIFY(program.launch());
     // Everything the program has said so far; a failure's message reads it
     // too, so it is gathered rather than read away.
@@ -267,41 +334,14 @@ void BusFaultsTest::exerciseOutlivesTheFault()
     xcb_window_t trainer = XCB_WINDOW_NONE;
     QVERIFY2(runEventLoopUntil([&] { return (trainer = trainerWindow(pid)) != XCB_WINDOW_NONE; }, 15000),
              saidSoFar().constData());
-
-    if (fault == Fault::ReducedMotionWithAccessibility) {
-        // The change reaches the program while it is idle, through the
-        // portal, and the tempo field's range tells it.
-        QVERIFY(setAnimations(false));
-        QProcess reader;
-        reader.setProcessChannelMode(QProcess::ForwardedChannels);
-        QProcessEnvironment readerEnvironment = QProcessEnvironment::systemEnvironment();
-        readerEnvironment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
-        reader.setProcessEnvironment(readerEnvironment);
-        reader.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(ACCESSIBLE_DESCRIPTION_SCRIPT), QString::number(pid), QStringLiteral("от 334 до 60000")});
-        QVERIFY(reader.waitForFinished(30000));
-        QVERIFY2(reader.exitCode() == 0, "turning animations off never reached the program");
-    }
+    // The change reaches the program while it is idle.
+    if (reducedMotionLive)
+        QVERIFY2(animationsTurnOffLive(pid, bus.address()), "turning animations off never reached the program");
 
     // "Старт" has the focus when the window opens; the space bar presses it.
     m_desktop.pressKey(trainer, spaceKey);
     QVERIFY2(cycleRuns(trainer, promptly), "the exercise did not start");
-
-    switch (fault) {
-    case Fault::BusKilledMidCycle:
-        bus.kill();
-        break;
-    case Fault::BusFrozenMidCycle:
-        bus.freeze();
-        break;
-    case Fault::PortalKilledMidCycle: {
-        const uint portal = ownerProcess(watcher, QStringLiteral("org.freedesktop.portal.Desktop"));
-        QVERIFY2(portal != 0, "the program's exercise started no desktop portal");
-        QCOMPARE(::kill(pid_t(portal), SIGKILL), 0);
-        break;
-    }
-    default:
-        break;
-    }
+    QVERIFY2(breakMidCycle(midCycle, bus, watcher), "the program's exercise started no desktop portal");
     // "Финиш", then "Старт" again: the start asks the session for the
     // inhibition anew, of what is left of it. The presses go apart, as
     // Qt takes a press that follows a release at once for the key's
@@ -310,8 +350,8 @@ void BusFaultsTest::exerciseOutlivesTheFault()
     QVERIFY2(cycleStops(trainer), qPrintable("the exercise did not stop after the fault; the program said: " + saidSoFar()));
     m_desktop.pressKey(trainer, spaceKey);
     QVERIFY2(cycleRuns(trainer, promptly), qPrintable("the exercise did not start again after the fault; the program said: " + saidSoFar()));
-    if (screenSaver)
-        QVERIFY2(runEventLoopUntil([&] { return screenSaver->asked > 0; }, promptly), "the program never met the faulty screen saver");
+    if (faultySaver)
+        QVERIFY2(runEventLoopUntil([&] { return faultySaver->asked > 0; }, promptly), "the program never met the faulty screen saver");
 
     // What is left holds the X server's screen saver off.
     m_saver.wake();

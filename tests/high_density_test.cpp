@@ -31,7 +31,7 @@
 // them, and runs until the test closes its trainer window.
 
 #include "tests/support/displaychecks.h"
-#include "tests/support/program.h"
+#include "tests/support/programundertest.h"
 #include "tests/support/xclient.h"
 
 #include "info/aboutwindow.h"
@@ -45,6 +45,7 @@
 #include <QProcess>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 
 #include <array>
 #include <iostream>
@@ -143,8 +144,9 @@ QRect rectFromJson(const QJsonValue &value)
 int showWindowSet()
 {
     const Arrangement arrangement = Arrangement::fromArguments(QCoreApplication::arguments());
-    WindowSet windows;
-    std::unique_ptr<Application> program = createProgram(windows);
+    ProgramUnderTest program;
+    program.create();
+    const WindowSet &windows = program.windows();
     windows.trainer->largeDisplay->show();
     // The window asked for comes to the front last.
     QStringList behind = {QStringLiteral("help"), QStringLiteral("about"), QStringLiteral("trainer")};
@@ -182,7 +184,7 @@ int showWindowSet()
                              {QStringLiteral("horizontalBarShown"), horizontal->isVisible()},
                              {QStringLiteral("verticalBarShown"), vertical->isVisible()}};
     std::cout << QJsonDocument(report).toJson(QJsonDocument::Compact).toStdString() << std::endl;
-    return program->run();
+    return program.application().run();
 }
 
 // Where the window manager put a window: its outer rectangle, frame

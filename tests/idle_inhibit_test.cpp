@@ -12,6 +12,7 @@
 #include "tests/support/eventloop.h"
 #include "tests/support/privatesessionbus.h"
 #include "tests/support/processfigures.h"
+#include "tests/support/programprocess.h"
 #include "tests/support/programundertest.h"
 #include "tests/support/screensaverwatch.h"
 #include "tests/support/xclient.h"
@@ -24,7 +25,6 @@
 #include <QDBusConnectionInterface>
 #include <QDBusContext>
 #include <QDBusMessage>
-#include <QProcess>
 #include <QTest>
 
 #include <csignal>
@@ -206,9 +206,8 @@ void IdleInhibitTest::saverAndSessionReturnWhenProgramIsKilled()
 {
     XClient desktop;
     QVERIFY(desktop.isConnected());
-    QProcess program;
-    program.start(QStringLiteral(MAYATNITSA_PROGRAM), {});
-    QVERIFY(program.waitForStarted());
+    ProgramProcess program(QStringLiteral(MAYATNITSA_PROGRAM));
+    QVERIFY(program.launch());
     const auto pid = uint32_t(program.processId());
     xcb_window_t trainer = XCB_WINDOW_NONE;
     const auto trainerShown = [&] {

@@ -12,7 +12,7 @@
 #include "tests/support/eventloop.h"
 #include "tests/support/input.h"
 #include "tests/support/messagebox.h"
-#include "tests/support/program.h"
+#include "tests/support/programundertest.h"
 #include "tests/support/widgetlog.h"
 #include "tests/support/xclient.h"
 
@@ -61,33 +61,52 @@ QRect screenRect(const QWidget *widget)
 // Acts from outside the program during the first small phase of the cycle.
 // The window thread is blocked for the whole of that phase, so the action
 // runs on a thread of its own, with an X connection of its own, as a user or
-// another program would act: the thread waits for the log to see the small
-// display painted, then acts 60 ms later, well inside the phase.
+// another program would act. As the small display's paint begins, the window
+// thread leaves a mark on the X server, a property of the root window,
+// before anything of the paint reaches it; the acting thread waits for the
+// server to report the mark and then drawing that covers the part of the
+// display in view, and acts at once, inside the phase.
 class DuringFirstSmallPhase {
 public:
     DuringFirstSmallPhase(WidgetLog &log, const QWidget *smallDisplay, std::function<void(XClient &)> action)
         : m_log(log)
     {
-        m_log.onEntry = [this, smallDisplay, painted = false](const WidgetLog::Entry &entry) mutable {
-            if (!painted && entry.widget == smallDisplay && entry.type == QEvent::Paint) {
-                painted = true;
-                m_smallPainted.release();
-            }
-        };
-        m_thread = std::thread([this, action = std::move(action)] {
+        const QWidget *trainer = smallDisplay->window();
+        const auto window = xcb_window_t(trainer->winId());
+        // The part of the display that the scroll area and the window leave
+        // in view.
+        QRect place(smallDisplay->mapTo(trainer, QPoint(0, 0)), smallDisplay->size());
+        for (const QWidget *around = smallDisplay->parentWidget(); around != trainer; around = around->parentWidget())
+            place &= QRect(around->mapTo(trainer, QPoint(0, 0)), around->size());
+        place &= trainer->rect();
+        m_thread = std::thread([this, window, place, action = std::move(action)] {
             XClient client;
-            if (!client.isConnected() || !m_smallPainted.try_acquire_for(5s))
+            const bool watching = client.isConnected() && client.watchDrawing(window, XClient::DrawingReports::Every);
+            if (watching) {
+                client.selectEvents(client.root(), XCB_EVENT_MASK_PROPERTY_CHANGE);
+                client.sync();
+            }
+            m_watching.release();
+            const Clock::time_point end = Clock::now() + 5s;
+            if (!watching || !waitForMark(client, end) || !waitForDrawing(client, place, end))
                 return;
-            std::this_thread::sleep_for(60ms);
             action(client);
             m_acted = true;
         });
+        m_watching.acquire();
+        m_log.onEntry = [this, smallDisplay, marked = false](const WidgetLog::Entry &entry) mutable {
+            if (!marked && entry.widget == smallDisplay && entry.type == QEvent::Paint) {
+                marked = true;
+                m_marker.setText(m_marker.root(), markName, "the small display is being painted");
+            }
+        };
     }
 
     ~DuringFirstSmallPhase()
     {
         m_log.onEntry = nullptr;
         waitUntilDone();
+        m_marker.setText(m_marker.root(), markName, {});
     }
 
     // Waits for the thread to end, and says whether it acted: it did not if
@@ -100,8 +119,37 @@ public:
     }
 
 private:
+    static constexpr const char *markName = "_TEST_SMALL_PHASE_MARK";
+
+    static int millisecondsUntil(Clock::time_point end) { return std::max(0, int(millisecondsBetween(Clock::now(), end))); }
+
+    static bool waitForMark(XClient &client, Clock::time_point end)
+    {
+        const xcb_atom_t mark = client.atom(markName);
+        while (const XClient::Event event = client.nextEvent(millisecondsUntil(end))) {
+            if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY && reinterpret_cast<const xcb_property_notify_event_t *>(event.get())->atom == mark)
+                return true;
+        }
+        return false;
+    }
+
+    // Waits for the server to report drawing that covers all of `place`,
+    // in the window's coordinates.
+    static bool waitForDrawing(XClient &client, const QRect &place, Clock::time_point end)
+    {
+        QRegion left(place);
+        while (const XClient::Event event = client.nextEvent(millisecondsUntil(end))) {
+            if (client.isDrawing(event.get()))
+                left -= XClient::drawnArea(event.get());
+            if (left.isEmpty())
+                return true;
+        }
+        return false;
+    }
+
     WidgetLog &m_log;
-    std::binary_semaphore m_smallPainted{0};
+    XClient m_marker; // used on the window thread only
+    std::binary_semaphore m_watching{0};
     bool m_acted = false; // read only once the thread has ended
     std::thread m_thread;
 };
@@ -139,6 +187,19 @@ void verifyOnTime(const char *what, int tempo, const std::vector<Arrival> &arriv
     QVERIFY2(*best <= Late && *worst <= LateOnce, qPrintable(QStringLiteral("%1 late by %2 ms at best, %3 ms at worst").arg(what).arg(*best).arg(*worst)));
 }
 
+// Runs the event loop until a timer of period `tempo`, started now, has
+// fired `periods` times. A cycle's timer that ran on would have ticked by
+// then: timers are delivered in the order they fall due.
+bool waitPeriods(int tempo, int periods)
+{
+    QTimer witness;
+    witness.setTimerType(Qt::PreciseTimer);
+    int fired = 0;
+    QObject::connect(&witness, &QTimer::timeout, [&fired] { ++fired; });
+    witness.start(tempo);
+    return runEventLoopUntil([&fired, periods] { return fired >= periods; }, tempo * periods + 5000);
+}
+
 } // namespace
 
 class TrainerCycleTest : public QObject {
@@ -164,7 +225,7 @@ private slots:
     void refusedTimerShowsTheErrorAndStaysStoppable();
 
 private:
-    void press() { QTest::mouseClick(m_windows.trainer->startStopButton, Qt::LeftButton); }
+    void press() { QTest::mouseClick(m_program.trainer()->startStopButton, Qt::LeftButton); }
     // Presses the button and notes when: the timer started between `before`
     // and `after`, so a tick is due no earlier than a period after `before`
     // and no later than a period after `after`.
@@ -178,7 +239,7 @@ private:
         press();
         return {before, Clock::now()};
     }
-    std::vector<Clock::time_point> smallPaints() const { return m_log->times(m_windows.trainer->smallDisplay, QEvent::Paint); }
+    std::vector<Clock::time_point> smallPaints() const { return m_log->times(m_program.trainer()->smallDisplay, QEvent::Paint); }
     // A small phase that has ended, as the log saw it: the wait began when
     // the small display was painted and ended when the large display was
     // shown next. (The large display's repaint, which follows at once, is
@@ -193,31 +254,28 @@ private:
     // that the test runs the ticks itself.
     void startWithoutTimer(const QString &phrase, int tempo);
 
-    std::unique_ptr<Application> m_program;
-
-    WindowSet m_windows{};
+    ProgramUnderTest m_program;
     std::unique_ptr<WidgetLog> m_log;
 };
 
 void TrainerCycleTest::init()
 {
-    m_program = createProgram(m_windows);
-    QVERIFY(showTrainer(m_windows.trainer));
+    QVERIFY(m_program.start());
     m_log = std::make_unique<WidgetLog>();
-    m_log->watch(m_windows.trainer->smallDisplay);
-    m_log->watch(m_windows.trainer->largeDisplay);
+    m_log->watch(m_program.trainer()->smallDisplay);
+    m_log->watch(m_program.trainer()->largeDisplay);
 }
 
 void TrainerCycleTest::cleanup()
 {
-    m_program.reset();
+    m_program.end();
     m_log.reset();
 }
 
 std::vector<TrainerCycleTest::SmallPhase> TrainerCycleTest::endedSmallPhases() const
 {
     std::vector<SmallPhase> phases;
-    const std::vector<Clock::time_point> largeShown = m_log->times(m_windows.trainer->largeDisplay, QEvent::Show);
+    const std::vector<Clock::time_point> largeShown = m_log->times(m_program.trainer()->largeDisplay, QEvent::Show);
     for (const Clock::time_point painted : smallPaints()) {
         const auto end = std::upper_bound(largeShown.begin(), largeShown.end(), painted);
         if (end != largeShown.end())
@@ -228,10 +286,10 @@ std::vector<TrainerCycleTest::SmallPhase> TrainerCycleTest::endedSmallPhases() c
 
 void TrainerCycleTest::startWithoutTimer(const QString &phrase, int tempo)
 {
-    retype(m_windows.trainer->phraseField, phrase);
-    retype(m_windows.trainer->tempoField, QString::number(tempo));
+    retype(m_program.trainer()->phraseField, phrase);
+    retype(m_program.trainer()->tempoField, QString::number(tempo));
     press();
-    m_windows.trainer->cycleTimer->setEnabled(false);
+    m_program.trainer()->cycleTimer->setEnabled(false);
 }
 
 void TrainerCycleTest::startAndStopSetTheState_data()
@@ -251,21 +309,21 @@ void TrainerCycleTest::startAndStopSetTheState()
     QFETCH(QString, caption);
     QFETCH(bool, running);
 
-    retype(m_windows.trainer->phraseField, QStringLiteral("Привет"));
-    retype(m_windows.trainer->tempoField, QStringLiteral("700"));
+    retype(m_program.trainer()->phraseField, QStringLiteral("Привет"));
+    retype(m_program.trainer()->tempoField, QStringLiteral("700"));
     for (int i = 0; i < presses; ++i)
         press();
 
-    QCOMPARE(m_windows.trainer->startStopButton->text(), caption);
-    QCOMPARE(m_windows.trainer->phraseField->isEnabled(), !running);
-    QCOMPARE(m_windows.trainer->tempoField->isEnabled(), !running);
-    QCOMPARE(m_windows.trainer->cycleTimer->isEnabled(), running);
-    QCOMPARE(m_windows.trainer->cycleTimer->interval(), 700);
-    QVERIFY(m_windows.trainer->smallDisplay->isHidden());
-    QVERIFY(m_windows.trainer->largeDisplay->isHidden());
+    QCOMPARE(m_program.trainer()->startStopButton->text(), caption);
+    QCOMPARE(m_program.trainer()->phraseField->isEnabled(), !running);
+    QCOMPARE(m_program.trainer()->tempoField->isEnabled(), !running);
+    QCOMPARE(m_program.trainer()->cycleTimer->isEnabled(), running);
+    QCOMPARE(m_program.trainer()->cycleTimer->interval(), 700);
+    QVERIFY(m_program.trainer()->smallDisplay->isHidden());
+    QVERIFY(m_program.trainer()->largeDisplay->isHidden());
     // The start copies the phrase into both displays, but shows neither.
-    QCOMPARE(m_windows.trainer->smallDisplay->text(), QStringLiteral("Привет"));
-    QCOMPARE(m_windows.trainer->largeDisplay->text(), QStringLiteral("Привет"));
+    QCOMPARE(m_program.trainer()->smallDisplay->text(), QStringLiteral("Привет"));
+    QCOMPARE(m_program.trainer()->largeDisplay->text(), QStringLiteral("Привет"));
     QVERIFY(m_log->entries().empty());
 }
 
@@ -284,15 +342,15 @@ void TrainerCycleTest::phasesKeepTime()
     QFETCH(int, tempo);
     QFETCH(int, ticks);
 
-    retype(m_windows.trainer->tempoField, QString::number(tempo));
+    retype(m_program.trainer()->tempoField, QString::number(tempo));
     const Pressed started = pressTimed();
     QVERIFY(runEventLoopUntil([&] { return int(endedSmallPhases().size()) >= ticks; }, tempo * (ticks + 2) + 2000));
     press();
-    QVERIFY(isIdle(m_windows.trainer));
+    QVERIFY(isIdle(m_program.trainer()));
 
     // Nothing shows before the first tick, which shows the small display.
     const WidgetLog::Entry &first = m_log->entries().front();
-    QCOMPARE(first.widget, m_windows.trainer->smallDisplay);
+    QCOMPARE(first.widget, m_program.trainer()->smallDisplay);
     QCOMPARE(first.type, QEvent::Show);
 
     const std::vector<SmallPhase> phases = endedSmallPhases();
@@ -325,22 +383,26 @@ void TrainerCycleTest::stopAtAnyPoint()
 {
     QFETCH(bool, afterFirstTick);
     const int tempo = 400;
+    TrainerWindow *trainer = m_program.trainer();
 
-    retype(m_windows.trainer->tempoField, QString::number(tempo));
+    retype(trainer->tempoField, QString::number(tempo));
+    WidgetLog button;
+    button.watch(trainer->startStopButton);
     press();
     if (afterFirstTick) {
-        QTRY_VERIFY_WITH_TIMEOUT(!endedSmallPhases().empty(), 3000);
-        QTest::qWait(tempo / 4);
-        QVERIFY(m_windows.trainer->largeDisplay->isVisible());
+        // The large phase is on the screen.
+        QTRY_VERIFY_WITH_TIMEOUT(!m_log->times(trainer->largeDisplay, QEvent::Paint).empty(), 3000);
+        QVERIFY(trainer->largeDisplay->isVisible());
     } else {
-        QTest::qWait(tempo / 4);
+        // The start is on the screen: the button shows its new caption.
+        QTRY_VERIFY_WITH_TIMEOUT(!button.times(trainer->startStopButton, QEvent::Paint).empty(), 3000);
     }
     const size_t seenBeforeStop = m_log->entries().size();
     press();
-    QVERIFY(isIdle(m_windows.trainer));
+    QVERIFY(isIdle(trainer));
 
     // No tick comes after the stop.
-    QTest::qWait(tempo * 2);
+    QVERIFY(waitPeriods(tempo, 2));
     const auto &entries = m_log->entries();
     QVERIFY(std::none_of(entries.begin() + qsizetype(seenBeforeStop), entries.end(), [](const WidgetLog::Entry &entry) { return entry.type == QEvent::Show; }));
     QCOMPARE(seenBeforeStop == 0, !afterFirstTick);
@@ -348,15 +410,15 @@ void TrainerCycleTest::stopAtAnyPoint()
 
 void TrainerCycleTest::smallPhaseIsOnScreenDuringTheWait()
 {
-    retype(m_windows.trainer->tempoField, QStringLiteral("600"));
+    retype(m_program.trainer()->tempoField, QStringLiteral("600"));
     press();
-    const QRect small = screenRect(m_windows.trainer->smallDisplay);
-    const QRect large = screenRect(m_windows.trainer->largeDisplay);
+    const QRect small = screenRect(m_program.trainer()->smallDisplay);
+    const QRect large = screenRect(m_program.trainer()->largeDisplay);
     const QRect area = small | large;
 
     QImage seen;
     Clock::time_point seenAt;
-    DuringFirstSmallPhase look(*m_log, m_windows.trainer->smallDisplay, [&](XClient &client) {
+    DuringFirstSmallPhase look(*m_log, m_program.trainer()->smallDisplay, [&](XClient &client) {
         seen = client.grab(area);
         seenAt = Clock::now();
     });
@@ -377,18 +439,18 @@ void TrainerCycleTest::smallPhaseIsOnScreenDuringTheWait()
 
 void TrainerCycleTest::finishDuringTheWaitTakesEffectAfterTheTick()
 {
-    retype(m_windows.trainer->tempoField, QStringLiteral("600"));
+    retype(m_program.trainer()->tempoField, QStringLiteral("600"));
     press();
-    QCOMPARE(QApplication::focusWidget(), m_windows.trainer->startStopButton);
-    const auto window = xcb_window_t(m_windows.trainer->winId());
+    QCOMPARE(QApplication::focusWidget(), m_program.trainer()->startStopButton);
+    const auto window = xcb_window_t(m_program.trainer()->winId());
 
     Clock::time_point pressed;
-    DuringFirstSmallPhase finish(*m_log, m_windows.trainer->smallDisplay, [&](XClient &client) {
+    DuringFirstSmallPhase finish(*m_log, m_program.trainer()->smallDisplay, [&](XClient &client) {
         constexpr uint32_t SpaceKeysym = 0x20;
         client.pressKey(window, SpaceKeysym);
         pressed = Clock::now();
     });
-    QTRY_VERIFY_WITH_TIMEOUT(isIdle(m_windows.trainer), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(isIdle(m_program.trainer()), 3000);
 
     // The key reached the server during the small phase, but the stop came
     // only after the tick had shown the large display.
@@ -402,7 +464,7 @@ void TrainerCycleTest::finishDuringTheWaitTakesEffectAfterTheTick()
             afterSmallPaint.emplace_back(entry->widget, entry->type);
     }
     const std::vector<std::pair<QObject *, QEvent::Type>> expected = {
-        {m_windows.trainer->smallDisplay, QEvent::Hide}, {m_windows.trainer->largeDisplay, QEvent::Show}, {m_windows.trainer->largeDisplay, QEvent::Hide}};
+        {m_program.trainer()->smallDisplay, QEvent::Hide}, {m_program.trainer()->largeDisplay, QEvent::Show}, {m_program.trainer()->largeDisplay, QEvent::Hide}};
     QVERIFY(afterSmallPaint == expected);
 }
 
@@ -418,7 +480,7 @@ void TrainerCycleTest::tickPaintsOnlyTheDisplays_data()
 void TrainerCycleTest::tickPaintsOnlyTheDisplays()
 {
     QFETCH(QString, phrase);
-    TrainerWindow *trainer = m_windows.trainer;
+    TrainerWindow *trainer = m_program.trainer();
     startWithoutTimer(phrase, 100);
     const QWidget *viewport = trainer->findChild<QScrollArea *>()->viewport();
     WidgetLog everyWidget;
@@ -459,7 +521,7 @@ void TrainerCycleTest::tickLeavesThePictureOfAWholeRepaint_data()
 void TrainerCycleTest::tickLeavesThePictureOfAWholeRepaint()
 {
     QFETCH(QString, phrase);
-    TrainerWindow *trainer = m_windows.trainer;
+    TrainerWindow *trainer = m_program.trainer();
     startWithoutTimer(phrase, 600);
     const QRect window = screenRect(trainer);
     XClient client;
@@ -489,19 +551,19 @@ void TrainerCycleTest::tickLeavesThePictureOfAWholeRepaint()
 
 void TrainerCycleTest::restartUsesTheCurrentFields()
 {
-    retype(m_windows.trainer->phraseField, QStringLiteral("Раз"));
-    retype(m_windows.trainer->tempoField, QStringLiteral("700"));
+    retype(m_program.trainer()->phraseField, QStringLiteral("Раз"));
+    retype(m_program.trainer()->tempoField, QStringLiteral("700"));
     press();
     QTRY_VERIFY_WITH_TIMEOUT(!endedSmallPhases().empty(), 3000);
     press();
 
-    retype(m_windows.trainer->phraseField, QStringLiteral("Два"));
-    retype(m_windows.trainer->tempoField, QStringLiteral("200"));
+    retype(m_program.trainer()->phraseField, QStringLiteral("Два"));
+    retype(m_program.trainer()->tempoField, QStringLiteral("200"));
     const size_t ticksBefore = smallPaints().size();
     const Pressed restarted = pressTimed();
-    QCOMPARE(m_windows.trainer->smallDisplay->text(), QStringLiteral("Два"));
-    QCOMPARE(m_windows.trainer->largeDisplay->text(), QStringLiteral("Два"));
-    QCOMPARE(m_windows.trainer->cycleTimer->interval(), 200);
+    QCOMPARE(m_program.trainer()->smallDisplay->text(), QStringLiteral("Два"));
+    QCOMPARE(m_program.trainer()->largeDisplay->text(), QStringLiteral("Два"));
+    QCOMPARE(m_program.trainer()->cycleTimer->interval(), 200);
     QVERIFY(runEventLoopUntil([&] { return smallPaints().size() > ticksBefore; }, 3000));
     const double sinceEarliest = millisecondsBetween(restarted.before, smallPaints()[ticksBefore]);
     const double sinceLatest = millisecondsBetween(restarted.after, smallPaints()[ticksBefore]);
@@ -513,9 +575,9 @@ void TrainerCycleTest::restartUsesTheCurrentFields()
 
 void TrainerCycleTest::wideLargeDisplayScrollsOnlyWhileShown()
 {
-    const QScrollBar *bar = m_windows.trainer->findChild<QScrollArea *>()->horizontalScrollBar();
-    retype(m_windows.trainer->phraseField, QStringLiteral("ЖЖЖЖЖЖЖЖЖЖ"));
-    retype(m_windows.trainer->tempoField, QStringLiteral("300"));
+    const QScrollBar *bar = m_program.trainer()->findChild<QScrollArea *>()->horizontalScrollBar();
+    retype(m_program.trainer()->phraseField, QStringLiteral("ЖЖЖЖЖЖЖЖЖЖ"));
+    retype(m_program.trainer()->tempoField, QStringLiteral("300"));
     press();
     // Hidden controls do not count, however wide.
     QVERIFY(!bar->isVisible());
@@ -526,11 +588,11 @@ void TrainerCycleTest::wideLargeDisplayScrollsOnlyWhileShown()
     std::vector<bool> barWithLarge;
     m_log->onEntry = [&](const WidgetLog::Entry &entry) {
         if (entry.type == QEvent::Paint)
-            (entry.widget == m_windows.trainer->smallDisplay ? barWithSmall : barWithLarge).push_back(bar->isVisible());
+            (entry.widget == m_program.trainer()->smallDisplay ? barWithSmall : barWithLarge).push_back(bar->isVisible());
     };
     QTRY_VERIFY_WITH_TIMEOUT(endedSmallPhases().size() >= 2, 3000);
     // The large display is neither wrapped nor shrunk.
-    QVERIFY(m_windows.trainer->largeDisplay->width() > m_windows.trainer->findChild<QScrollArea *>()->viewport()->width());
+    QVERIFY(m_program.trainer()->largeDisplay->width() > m_program.trainer()->findChild<QScrollArea *>()->viewport()->width());
     press();
     m_log->onEntry = nullptr;
     QTRY_VERIFY(!bar->isVisible());
@@ -541,8 +603,8 @@ void TrainerCycleTest::wideLargeDisplayScrollsOnlyWhileShown()
 
 void TrainerCycleTest::refusedTimerShowsTheErrorAndStaysStoppable()
 {
-    retype(m_windows.trainer->tempoField, QStringLiteral("200"));
-    m_windows.trainer->cycleTimer->setStarter([](QObject *, int) { return 0; });
+    retype(m_program.trainer()->tempoField, QStringLiteral("200"));
+    m_program.trainer()->cycleTimer->setStarter([](QObject *, int) { return 0; });
     MessageBoxSeen box;
     answerNextMessageBox(&box);
     press();
@@ -558,14 +620,14 @@ void TrainerCycleTest::refusedTimerShowsTheErrorAndStaysStoppable()
     QVERIFY(box.applicationModal);
 
     // The start stopped where the timer failed: Running, without ticks.
-    QCOMPARE(m_windows.trainer->startStopButton->text(), QStringLiteral("Финиш"));
-    QVERIFY(!m_windows.trainer->phraseField->isEnabled());
-    QVERIFY(!m_windows.trainer->tempoField->isEnabled());
-    QTest::qWait(500);
+    QCOMPARE(m_program.trainer()->startStopButton->text(), QStringLiteral("Финиш"));
+    QVERIFY(!m_program.trainer()->phraseField->isEnabled());
+    QVERIFY(!m_program.trainer()->tempoField->isEnabled());
+    QVERIFY(waitPeriods(200, 3));
     QVERIFY(m_log->entries().empty());
 
     press();
-    QVERIFY(isIdle(m_windows.trainer));
+    QVERIFY(isIdle(m_program.trainer()));
 }
 
 QTEST_MAIN(TrainerCycleTest)

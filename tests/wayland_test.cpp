@@ -12,9 +12,10 @@
 
 #include "tests/support/displaychecks.h"
 #include "tests/support/eventloop.h"
-#include "tests/support/program.h"
+#include "tests/support/programprocess.h"
 #include "tests/support/programundertest.h"
 #include "tests/support/widgetlog.h"
+#include "tests/support/windowguards.h"
 
 #include "info/aboutwindow.h"
 #include "info/helpwindow.h"
@@ -29,6 +30,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 #include <qpa/qplatformnativeinterface.h>
 
 #include <wayland-client.h>
@@ -221,11 +223,9 @@ void WaylandTest::programStartsOnWayland()
     // The program offers its controls to assistive technology, through
     // which "Выход" is pressed: the compositor has no input of its own.
     environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
-    QProcess program;
-    program.setProcessEnvironment(environment);
+    ProgramProcess program(QStringLiteral(MAYATNITSA_PROGRAM), environment);
     program.setProcessChannelMode(QProcess::ForwardedOutputChannel);
-    program.start(QStringLiteral(MAYATNITSA_PROGRAM), arguments);
-    QVERIFY(program.waitForStarted());
+    QVERIFY(program.launch(arguments));
 
     // The trainer window reached the compositor: its face, in the program's
     // window colour, covers most of its 600 x 220 on the screen (no window

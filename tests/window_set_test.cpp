@@ -6,10 +6,12 @@
 // rules, the task bar and minimising, scrolling of the client area, and the
 // error box that catches what a handler throws.
 
+#include "tests/support/eventloop.h"
 #include "tests/support/messagebox.h"
-#include "tests/support/program.h"
+#include "tests/support/programprocess.h"
 #include "tests/support/programundertest.h"
 #include "tests/support/widgetlog.h"
+#include "tests/support/windowguards.h"
 #include "tests/support/xclient.h"
 
 #include "info/aboutwindow.h"
@@ -18,11 +20,9 @@
 #include "platform/controls/label.h"
 #include "platform/desktop/motionpreference.h"
 
-#include <QProcess>
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
-
 
 #include <array>
 #include <csignal>
@@ -49,6 +49,30 @@ pid_t windowManagerProcess(XClient &desktop)
 {
     const std::vector<uint32_t> check = desktop.cardinals(desktop.root(), "_NET_SUPPORTING_WM_CHECK");
     return check.empty() ? 0 : desktop.localClientProcessOf(check.front());
+}
+
+// Waits until the program has answered a ping to `window`, one of its own:
+// it has handled everything that reached it before.
+bool programCaughtUp(XClient &desktop, xcb_window_t window)
+{
+    const uint32_t ping = desktop.ping(window);
+    return runEventLoopUntil([&] { return desktop.answered(ping); }, 10000);
+}
+
+// Waits until the desktop has settled: the program, which made `window`,
+// has handled everything that reached it, and then the window manager
+// everything the program asked of it. Twice, so that what either did in
+// answer to the other has been handled too.
+bool desktopSettled(XClient &desktop, xcb_window_t window)
+{
+    for (int round = 0; round < 2; ++round) {
+        if (!programCaughtUp(desktop, window))
+            return false;
+        const uint32_t question = desktop.askWindowManager();
+        if (!runEventLoopUntil([&] { return desktop.answered(question); }, 10000))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -145,22 +169,25 @@ void WindowSetTest::programStartsWithTheTrainerAndEndsWithIt()
         QVERIFY2(stoppedWindowManager > 0, "the X server does not say which process the window manager is");
         QCOMPARE(::kill(stoppedWindowManager, SIGSTOP), 0);
     }
-    QProcess program;
-    program.start(QStringLiteral(MAYATNITSA_PROGRAM), {});
-    QVERIFY(program.waitForStarted());
+    ProgramProcess program(QStringLiteral(MAYATNITSA_PROGRAM));
+    QVERIFY(program.launch());
     const auto pid = uint32_t(program.processId());
     if (windowManagerLate) {
-        // Half a second after the program has made its window, it has long
-        // asked for it to be shown and given up waiting for the frame.
+        // The program answers from its event loop, which it enters once it
+        // has asked for its window to be shown and given up waiting for the
+        // frame.
+        xcb_window_t made = XCB_WINDOW_NONE;
         const auto windowMade = [&] {
             const std::vector<xcb_window_t> topLevels = desktop.children(desktop.root());
-            return std::any_of(topLevels.begin(), topLevels.end(), [&](xcb_window_t window) {
+            const auto mine = std::find_if(topLevels.begin(), topLevels.end(), [&](xcb_window_t window) {
                 const std::vector<uint32_t> owner = desktop.cardinals(window, "_NET_WM_PID");
                 return !owner.empty() && owner.front() == pid;
             });
+            made = mine == topLevels.end() ? xcb_window_t(XCB_WINDOW_NONE) : *mine;
+            return made != XCB_WINDOW_NONE;
         };
         QTRY_VERIFY_WITH_TIMEOUT(windowMade(), 10000);
-        QTest::qWait(500);
+        QVERIFY2(programCaughtUp(desktop, made), "the program did not answer a ping");
         QCOMPARE(::kill(std::exchange(stoppedWindowManager, 0), SIGCONT), 0);
     }
 
@@ -175,7 +202,7 @@ void WindowSetTest::programStartsWithTheTrainerAndEndsWithIt()
         return !windows.empty();
     };
     QTRY_VERIFY_WITH_TIMEOUT(findWindows(), 10000);
-    QTest::qWait(300);
+    QVERIFY(desktopSettled(desktop, windows.front()));
     findWindows();
 
     // Only the trainer window is on the desktop, at its layout's place, and
@@ -193,7 +220,7 @@ void WindowSetTest::programStartsWithTheTrainerAndEndsWithIt()
     // As the desktop saw it from the first map on: at most the row's number
     // of sizes other than the layout's, and the layout's size last, with no
     // jump after it.
-    QTest::qWait(300);
+    QVERIFY(desktopSettled(desktop, trainer));
     const QList<QSize> sizes = desktop.frameSizesSinceMapped(trainer);
     qInfo() << "outer sizes of the trainer window since it was mapped:" << sizes;
     QVERIFY(!sizes.empty());
@@ -305,7 +332,7 @@ void WindowSetTest::outerGeometryIsTheLayouts()
     QCOMPARE(desktop.frameGeometry(xcb_window_t(form->winId())), outer);
     // The window was at its outer size from the moment it was mapped, and
     // has not moved off it since.
-    QTest::qWait(300);
+    QVERIFY(desktopSettled(desktop, xcb_window_t(form->winId())));
     QCOMPARE(desktop.frameSizesSinceMapped(xcb_window_t(form->winId())), QList<QSize>{outer.size()});
     if (window == 1)
         qInfo() << "trainer window: frame" << form->frameGeometry() << "client" << form->geometry();
@@ -471,7 +498,7 @@ void WindowSetTest::restoringActivatesTheWindowLeft()
     // Whichever window comes back last, the one the user left is active
     // again once all are back, and stays so, with its focused control.
     QTRY_COMPARE(QApplication::activeWindow(), left);
-    QTest::qWait(300);
+    QVERIFY(desktopSettled(desktop, xcb_window_t(left->winId())));
     QCOMPARE(QApplication::activeWindow(), left);
     QCOMPARE(QApplication::focusWidget(), focused);
 }
@@ -494,8 +521,16 @@ void WindowSetTest::scrollBarsFollowVisibleControls()
     QTRY_VERIFY(!across->isVisible());
 
     // Lower than the large display, which is hidden: no bar until it shows.
+    // The bars are settled once the window has been painted at its new
+    // height, which comes after the queued calls that show or hide them.
+    WidgetLog painted;
+    painted.watch(m_program.trainer());
+    for (QWidget *widget : m_program.trainer()->findChildren<QWidget *>())
+        painted.watch(widget);
+    bool paintedLow = false;
+    painted.onEntry = [&](const WidgetLog::Entry &entry) { paintedLow = paintedLow || (entry.type == QEvent::Paint && m_program.trainer()->height() == 120); };
     m_program.trainer()->resize(designed.width(), 120);
-    QTest::qWait(50);
+    QTRY_VERIFY(paintedLow);
     QVERIFY(!down->isVisible());
     m_program.trainer()->largeDisplay->show();
     QTRY_VERIFY(down->isVisible());

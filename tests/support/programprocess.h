@@ -10,13 +10,13 @@
 
 namespace testsupport {
 
-// The program's executable run as a child process of the test, in an
-// environment the test prepares. It is killed and reaped with this object,
-// so that a test case that fails half-way leaves no program running on into
-// the next one.
+// The program's executable run as a child process of the test, in the
+// test's own environment or one the test prepares. It is killed and reaped
+// with this object, so that a test case that fails half-way leaves no
+// program running on into the next one.
 class ProgramProcess : public QProcess {
 public:
-    ProgramProcess(const QString &executable, const QProcessEnvironment &environment);
+    explicit ProgramProcess(const QString &executable, const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
     ~ProgramProcess() override;
 
     // Starts the program with `arguments`; true once it runs.

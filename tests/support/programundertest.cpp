@@ -3,18 +3,23 @@
 
 #include "tests/support/programundertest.h"
 
-#include "tests/support/program.h"
+#include "app/programsettings.h"
+
+#include <QTest>
 
 namespace testsupport {
 
 void ProgramUnderTest::create()
 {
-    m_application = createProgram(m_windows);
+    m_application = std::make_unique<Application>();
+    applyProgramSettings();
+    m_windows = createWindowSet(*m_application);
 }
 
 bool ProgramUnderTest::showTrainer() const
 {
-    return testsupport::showTrainer(m_windows.trainer);
+    m_windows.trainer->show();
+    return QTest::qWaitForWindowActive(m_windows.trainer);
 }
 
 bool ProgramUnderTest::start()

@@ -20,7 +20,9 @@ namespace testsupport {
 // next.
 class ProgramUnderTest {
 public:
-    // Creates the application object and the three windows, all hidden.
+    // Creates the application object, applies the program's settings and
+    // creates the three windows, all hidden, as main() does up to its event
+    // loop.
     void create();
     // Shows the trainer window and waits until the window manager has
     // framed and activated it.

@@ -209,10 +209,7 @@ void XClient::watchDesktop()
 QList<QSize> XClient::frameSizesSinceMapped(xcb_window_t window)
 {
     sync();
-    while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
-        noteDesktopEvent(event);
-        free(event);
-    }
+    readEvents();
     xcb_window_t frame = window;
     for (const DesktopEvent &seen : m_desktopEvents) {
         if (seen.type == XCB_REPARENT_NOTIFY && seen.window == window && seen.parent != root())
@@ -261,6 +258,12 @@ bool XClient::isDrawing(const xcb_generic_event_t *event) const
     return m_drawingEvent >= 0 && (event->response_type & 0x7f) == m_drawingEvent;
 }
 
+QRect XClient::drawnArea(const xcb_generic_event_t *drawing)
+{
+    const xcb_rectangle_t &area = reinterpret_cast<const xcb_damage_notify_event_t *>(drawing)->area;
+    return {area.x, area.y, area.width, area.height};
+}
+
 XClient::Event XClient::nextEvent(int timeoutMilliseconds)
 {
     if (xcb_generic_event_t *event = xcb_poll_for_event(m_connection))
@@ -303,6 +306,76 @@ bool XClient::hasResourceExtension()
         return false;
     free(xcb_res_query_version_reply(m_connection, xcb_res_query_version(m_connection, 1, 2), nullptr));
     return true;
+}
+
+uint32_t XClient::ping(xcb_window_t window)
+{
+    // The client answers by sending the message back to the root window:
+    // Qt sends it to those who watch the root window's structure, others to
+    // those who watch its substructure.
+    selectEvents(root(), XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
+    const uint32_t token = ++m_lastToken;
+    m_pings.emplace(token, window);
+    // The token stands in the time stamp, which the client sends back
+    // unchanged.
+    sendClientMessage(window, window, atom("WM_PROTOCOLS"), {atom("_NET_WM_PING"), token, window});
+    return token;
+}
+
+uint32_t XClient::askWindowManager()
+{
+    if (m_questionWindow == XCB_WINDOW_NONE) {
+        m_questionWindow = xcb_generate_id(m_connection);
+        const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_questionWindow, root(), 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
+                          XCB_CW_EVENT_MASK, &events);
+    }
+    const uint32_t token = ++m_lastToken;
+    m_windowManagerQuestions.push_back(token);
+    sendClientMessage(root(), m_questionWindow, atom("_NET_REQUEST_FRAME_EXTENTS"), {});
+    return token;
+}
+
+bool XClient::answered(uint32_t token)
+{
+    readEvents();
+    return m_answered.count(token) != 0;
+}
+
+void XClient::readEvents()
+{
+    while (const Event event{xcb_poll_for_event(m_connection)}) {
+        noteDesktopEvent(event.get());
+        noteAnswer(event.get());
+    }
+}
+
+void XClient::noteAnswer(const xcb_generic_event_t *event)
+{
+    switch (event->response_type & 0x7f) {
+    case XCB_CLIENT_MESSAGE: {
+        const auto *message = reinterpret_cast<const xcb_client_message_event_t *>(event);
+        if (message->window != root() || message->format != 32 || message->data.data32[0] != atom("_NET_WM_PING"))
+            break;
+        const auto ping = m_pings.find(message->data.data32[1]);
+        if (ping != m_pings.end() && ping->second == message->data.data32[2]) {
+            m_answered.insert(ping->first);
+            m_pings.erase(ping);
+        }
+        break;
+    }
+    case XCB_PROPERTY_NOTIFY: {
+        const auto *changed = reinterpret_cast<const xcb_property_notify_event_t *>(event);
+        if (changed->window == m_questionWindow && changed->atom == atom("_NET_FRAME_EXTENTS") && changed->state == XCB_PROPERTY_NEW_VALUE
+            && !m_windowManagerQuestions.empty()) {
+            m_answered.insert(m_windowManagerQuestions.front());
+            m_windowManagerQuestions.pop_front();
+        }
+        break;
+    }
+    default:
+        break;
+    }
 }
 
 void XClient::noteDesktopEvent(const xcb_generic_event_t *event)

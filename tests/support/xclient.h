@@ -13,9 +13,11 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <deque>
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -104,6 +106,19 @@ public:
     // a window manager the window is its own frame.
     QList<QSize> frameSizesSinceMapped(xcb_window_t window);
 
+    // Round trips through another client, which tell that it has handled
+    // every event that reached it before: each returns a token for
+    // answered(). ping() asks the client that made `window` to answer, as a
+    // window manager asks whether a client still responds; Qt answers from
+    // its event loop. askWindowManager() asks the window manager about the
+    // frame it would give a window of this client's own, and the window
+    // manager answers by setting the window's _NET_FRAME_EXTENTS.
+    uint32_t ping(xcb_window_t window);
+    uint32_t askWindowManager();
+    // Whether the round trip `token` has come back, from the events that
+    // have come so far; it does not wait.
+    bool answered(uint32_t token);
+
     // Asks for the events of `mask` on `window`
     // (XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY on the root: new windows), without
     // waiting for the server.
@@ -112,6 +127,8 @@ public:
     // and says whether it can.
     bool watchDrawing(xcb_window_t window, DrawingReports reports);
     bool isDrawing(const xcb_generic_event_t *event) const;
+    // Where in its window a drawing event says the drawing went.
+    static QRect drawnArea(const xcb_generic_event_t *drawing);
     // The next event, waiting at most `timeoutMilliseconds` for it; null
     // when none came or the connection broke.
     Event nextEvent(int timeoutMilliseconds);
@@ -130,13 +147,27 @@ private:
         QSize size; // outer, border included
     };
 
+    // Takes in the events that have come, noting those of the desktop and
+    // the answers to round trips.
+    void readEvents();
     void noteDesktopEvent(const xcb_generic_event_t *event);
+    void noteAnswer(const xcb_generic_event_t *event);
     void sendClientMessage(xcb_window_t destination, xcb_window_t window, xcb_atom_t type, std::initializer_list<uint32_t> data);
     xcb_keycode_t keycodeOf(uint32_t keysym);
     bool hasResourceExtension();
 
     xcb_connection_t *m_connection;
     std::vector<DesktopEvent> m_desktopEvents;
+    uint32_t m_lastToken = 0;
+    std::set<uint32_t> m_answered;
+    // The pings not yet answered, by token, with the window asked.
+    std::map<uint32_t, xcb_window_t> m_pings;
+    // The questions to the window manager not yet answered, oldest first:
+    // it answers them in order.
+    std::deque<uint32_t> m_windowManagerQuestions;
+    // The window the questions to the window manager are about; it is never
+    // shown.
+    xcb_window_t m_questionWindow = XCB_WINDOW_NONE;
     int m_drawingEvent = -1; // the DAMAGE extension's notify event, once asked for
 };
 
