@@ -42,8 +42,8 @@ QList<QByteArray> defaultPlatformArguments(const QList<QByteArray> &arguments, c
         return {};
     // Qt's own default, not a choice of the user's.
     const bool chosen = !surroundings.environment("QT_QPA_PLATFORM").isEmpty()
-                     || std::any_of(arguments.begin() + std::min<qsizetype>(1, arguments.size()), arguments.end(),
-                                    [](const QByteArray &argument) { return argument == "-platform" || argument == "--platform"; });
+        || std::any_of(arguments.begin() + std::min<qsizetype>(1, arguments.size()), arguments.end(),
+                       [](const QByteArray &argument) { return argument == "-platform" || argument == "--platform"; });
     if (chosen)
         return {};
     // XDG_CURRENT_DESKTOP is a list, "ubuntu:GNOME" on Ubuntu.
@@ -114,5 +114,6 @@ QString missingDisplayMessage(const QList<QByteArray> &arguments, const DisplayS
     const QString advice = !platforms.contains("xcb") && !display.isEmpty() && surroundings.xServerAnswers()
         ? QStringLiteral("or start it with -platform xcb to use the X server in DISPLAY (%1)").arg(QString::fromLocal8Bit(display))
         : QStringLiteral("or set DISPLAY to a running X server");
-    return QStringLiteral("mayatnitsa: no graphical display is available (%1). Start it from a desktop session, %2.").arg(reasons.join(QStringLiteral("; ")), advice);
+    return QStringLiteral("mayatnitsa: no graphical display is available (%1). Start it from a desktop session, %2.")
+        .arg(reasons.join(QStringLiteral("; ")), advice);
 }

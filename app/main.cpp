@@ -5,8 +5,8 @@
 #include "app/programsettings.h"
 #include "app/qttranslation.h"
 #include "app/windowset.h"
-#include "platform/forms/application.h"
 #include "platform/desktop/x11desktop.h"
+#include "platform/forms/application.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -6,9 +6,9 @@
 #include "app/companionwindows.h"
 #include "info/aboutwindow.h"
 #include "info/helpwindow.h"
+#include "platform/desktop/motionpreference.h"
 #include "platform/forms/afterfirstpicture.h"
 #include "platform/forms/application.h"
-#include "platform/desktop/motionpreference.h"
 #include "trainer/trainerwindow.h"
 
 WindowSet createWindowSet(Application &application)

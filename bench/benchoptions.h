@@ -57,10 +57,7 @@ struct Target {
     Bound bound = None;
     double limit = 0;
 
-    bool metBy(double value) const
-    {
-        return bound == None || (bound == AtMost ? value <= limit : value >= limit);
-    }
+    bool metBy(double value) const { return bound == None || (bound == AtMost ? value <= limit : value >= limit); }
 };
 
 inline Target atMost(double limit)

@@ -45,8 +45,8 @@ struct Launch {
 
 bool isDriver(const QString &library)
 {
-    static const QStringList drivers = {QStringLiteral("libEGL_mesa"), QStringLiteral("libgallium"), QStringLiteral("libLLVM"), QStringLiteral("libgbm"),
-                                        QStringLiteral("libwayland-egl"), QStringLiteral("libqt-plugin-wayland-egl")};
+    static const QStringList drivers = {QStringLiteral("libEGL_mesa"), QStringLiteral("libgallium"),     QStringLiteral("libLLVM"),
+                                        QStringLiteral("libgbm"),      QStringLiteral("libwayland-egl"), QStringLiteral("libqt-plugin-wayland-egl")};
     return library.endsWith(QLatin1String("_dri.so"))
         || std::any_of(drivers.begin(), drivers.end(), [&](const QString &driver) { return library.startsWith(driver); });
 }
@@ -62,9 +62,10 @@ Launch launchIn(const Session &session, int settleMs)
     // The program's own standard error is dropped; the sessions' services
     // print much there.
     process.setStandardErrorFile(QProcess::nullDevice());
-    process.start(session.command.front(), session.command.mid(1) + QStringList{QStringLiteral("sh"), QStringLiteral("-c"),
-                                                                                QStringLiteral("\"$0\" & echo $! >\"$1\"; wait"),
-                                                                                QStringLiteral(MAYATNITSA_EXECUTABLE), pidFile});
+    process.start(session.command.front(),
+                  session.command.mid(1)
+                      + QStringList{QStringLiteral("sh"), QStringLiteral("-c"), QStringLiteral("\"$0\" & echo $! >\"$1\"; wait"),
+                                    QStringLiteral(MAYATNITSA_EXECUTABLE), pidFile});
     if (!process.waitForStarted())
         fail(std::string("cannot start the session ") + session.name);
     pid_t pid = 0;

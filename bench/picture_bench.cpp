@@ -21,8 +21,8 @@
 
 #include "bench/benchoptions.h"
 #include "info/aboutwindow.h"
-#include "platform/forms/application.h"
 #include "platform/core/jpegpicture.h"
+#include "platform/forms/application.h"
 
 #include <QApplication>
 #include <QFile>
@@ -119,32 +119,36 @@ int main(int argc, char **argv)
         const qsizetype imageBytes = picture.image().sizeInBytes();
         const std::size_t after = mallinfo2().uordblks;
         std::fprintf(stderr, "  %-22s %lld bytes in the image, heap in use grew by %lld bytes\n", "decoded memory", static_cast<long long>(imageBytes),
-                    static_cast<long long>(after) - static_cast<long long>(before));
+                     static_cast<long long>(after) - static_cast<long long>(before));
         reportFigure("decoded_image", double(imageBytes), "bytes");
         reportFigure("decoded_heap_growth", double(after) - double(before), "bytes");
     }
 
-    const double grabbed = medianOf(30, [] {
-        AboutWindow window;
-        const Clock::time_point start = Clock::now();
-        window.grab();
-        return microsecondsSince(start);
-    }) / 1000;
+    const double grabbed = medianOf(30,
+                                    [] {
+                                        AboutWindow window;
+                                        const Clock::time_point start = Clock::now();
+                                        window.grab();
+                                        return microsecondsSince(start);
+                                    })
+        / 1000;
     std::fprintf(stderr, "  %-22s median %8.2f ms   target <= 10 ms: %s\n", "first paint (grab)", grabbed, verdict(grabbed <= 10));
     reportFigure("first_paint_grab_median", grabbed, "ms", atMost(10));
 
-    const double shown = medianOf(15, [&qapp] {
-        AboutWindow window;
-        qapp.paintMicroseconds = 0;
-        window.show();
-        if (!QTest::qWaitForWindowExposed(&window)) {
-            std::fprintf(stderr, "picture_bench: the about window was not shown\n");
-            std::exit(EXIT_FAILURE);
-        }
-        // Let the repaints that follow the window manager's framing happen too.
-        QTest::qWait(100);
-        return qapp.paintMicroseconds;
-    }) / 1000;
+    const double shown = medianOf(15,
+                                  [&qapp] {
+                                      AboutWindow window;
+                                      qapp.paintMicroseconds = 0;
+                                      window.show();
+                                      if (!QTest::qWaitForWindowExposed(&window)) {
+                                          std::fprintf(stderr, "picture_bench: the about window was not shown\n");
+                                          std::exit(EXIT_FAILURE);
+                                      }
+                                      // Let the repaints that follow the window manager's framing happen too.
+                                      QTest::qWait(100);
+                                      return qapp.paintMicroseconds;
+                                  })
+        / 1000;
     std::fprintf(stderr, "  %-22s median %8.2f ms   target <= 10 ms: %s\n", "first showing, painting", shown, verdict(shown <= 10));
     reportFigure("first_showing_painting_median", shown, "ms", atMost(10));
     return EXIT_SUCCESS;

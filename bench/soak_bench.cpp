@@ -48,11 +48,11 @@
 #include "bench/benchoptions.h"
 #include "info/aboutwindow.h"
 #include "info/helpwindow.h"
-#include "platform/forms/application.h"
 #include "platform/controls/button.h"
-#include "platform/desktop/desktop.h"
 #include "platform/controls/spinedit.h"
 #include "platform/controls/timer.h"
+#include "platform/desktop/desktop.h"
+#include "platform/forms/application.h"
 #include "tests/support/processfigures.h"
 #include "tests/support/xclient.h"
 #include "trainer/trainerwindow.h"
@@ -221,8 +221,8 @@ private:
             if (name.starts_with("X ") && name != "X pixmap bytes")
                 xTotal += count;
         }
-        std::fprintf(stderr, "  %-12s resident %ld KiB, heap %ld bytes, %ld descriptors", when.c_str(), snapshot.figures[ResidentMemory], snapshot.figures[HeapInUse],
-                    snapshot.figures[OpenDescriptors]);
+        std::fprintf(stderr, "  %-12s resident %ld KiB, heap %ld bytes, %ld descriptors", when.c_str(), snapshot.figures[ResidentMemory],
+                     snapshot.figures[HeapInUse], snapshot.figures[OpenDescriptors]);
         if (m_xServer)
             std::fprintf(stderr, ", %ld X resources", xTotal);
         std::fprintf(stderr, "\n");
@@ -302,8 +302,8 @@ bool report(const std::vector<Snapshot> &snapshots, bool heapHasTarget, const st
     for (const std::string &name : names) {
         const long growth = valueAt(end, name) - valueAt(warm, name);
         if (name == HeapInUse && !heapHasTarget) {
-            std::fprintf(stderr, "  %-22s %12ld %12ld %12ld %+10ld   no target on X11\n", name.c_str(), valueAt(start, name), valueAt(warm, name), valueAt(end, name),
-                        growth);
+            std::fprintf(stderr, "  %-22s %12ld %12ld %12ld %+10ld   no target on X11\n", name.c_str(), valueAt(start, name), valueAt(warm, name),
+                         valueAt(end, name), growth);
             reportFigure(growthId(name), double(growth), unitOf(name), {}, session);
             continue;
         }
@@ -311,11 +311,11 @@ bool report(const std::vector<Snapshot> &snapshots, bool heapHasTarget, const st
         const bool met = growth <= allowed;
         allMet = allMet && met;
         reportFigure(growthId(name), double(growth), unitOf(name), atMost(double(allowed)), session);
-        std::fprintf(stderr, "  %-22s %12ld %12ld %12ld %+10ld   growth <= %ld: %s\n", name.c_str(), valueAt(start, name), valueAt(warm, name), valueAt(end, name),
-                    growth, allowed, met ? "PASS" : "FAIL");
+        std::fprintf(stderr, "  %-22s %12ld %12ld %12ld %+10ld   growth <= %ld: %s\n", name.c_str(), valueAt(start, name), valueAt(warm, name),
+                     valueAt(end, name), growth, allowed, met ? "PASS" : "FAIL");
     }
     std::fprintf(stderr, "  %-22s %.1f bytes a tick over %ld ticks\n", "heap growth",
-                ticksMeasured > 0 ? double(valueAt(end, HeapInUse) - valueAt(warm, HeapInUse)) / double(ticksMeasured) : 0.0, ticksMeasured);
+                 ticksMeasured > 0 ? double(valueAt(end, HeapInUse) - valueAt(warm, HeapInUse)) / double(ticksMeasured) : 0.0, ticksMeasured);
     return allMet;
 }
 
@@ -330,8 +330,8 @@ int main(int argc, char *argv[])
     parser.addHelpOption();
     const QCommandLineOption secondsOption(QStringLiteral("seconds"), QStringLiteral("Length of the run (default 600)."), QStringLiteral("n"),
                                            QStringLiteral("600"));
-    const QCommandLineOption warmUpOption(QStringLiteral("warm-up"), QStringLiteral("Seconds before the growth is measured (default half the run, at most 60)."),
-                                          QStringLiteral("n"));
+    const QCommandLineOption warmUpOption(QStringLiteral("warm-up"),
+                                          QStringLiteral("Seconds before the growth is measured (default half the run, at most 60)."), QStringLiteral("n"));
     parser.addOptions({secondsOption, warmUpOption});
     parser.process(qtApplication);
     const int seconds = positiveOption(parser, secondsOption);
@@ -358,8 +358,8 @@ int main(int argc, char *argv[])
     if (!QTest::qWaitForWindowExposed(windows.trainer))
         fail("the trainer window was not shown");
 
-    std::fprintf(stderr, "Soak on %s: the cycle at tempo %d ms for %d s; the about and help windows shown and closed every %.1f s\n", onX11 ? "X11" : "Wayland", Tempo,
-                rounds * RoundMilliseconds / 1000, StepMilliseconds / 1000.0);
+    std::fprintf(stderr, "Soak on %s: the cycle at tempo %d ms for %d s; the about and help windows shown and closed every %.1f s\n", onX11 ? "X11" : "Wayland",
+                 Tempo, rounds * RoundMilliseconds / 1000, StepMilliseconds / 1000.0);
     Soak soak(windows, xServer.get(), rounds, warmUpRounds);
     soak.start();
     application.run();
@@ -373,7 +373,7 @@ int main(int argc, char *argv[])
     // would keep nothing in use and pass the figures above for nothing.
     const bool cycleRan = soak.ticks() >= expectedTicks / 2;
     std::fprintf(stderr, "  %-22s %ld in %.1f s (%ld due)   target at least half: %s\n", "ticks", soak.ticks(), soak.elapsedSeconds(), expectedTicks,
-                cycleRan ? "PASS" : "FAIL");
+                 cycleRan ? "PASS" : "FAIL");
     std::fprintf(stderr, "  %-22s %d   target 0: %s\n", "window not shown/hidden", soak.windowFaults(), soak.windowFaults() == 0 ? "PASS" : "FAIL");
     std::fprintf(stderr, "  %-22s %d of %d showings\n", "new native window", soak.newNativeWindows(), soak.showings());
     reportFigure("ticks", double(soak.ticks()), "ticks", atLeast(double(expectedTicks / 2)), session);

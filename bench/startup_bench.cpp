@@ -127,7 +127,7 @@ public:
 private:
     struct Seen {
         xcb_window_t mapped = XCB_NONE; // a window of the child became viewable
-        bool drawn = false;             // the child drew into one of its windows
+        bool drawn = false; // the child drew into one of its windows
     };
 
     // The next event, or null once `deadline` (on the nowMs() clock) passed.
@@ -235,8 +235,8 @@ struct Subject {
 void printLaunch(const Subject &subject, int number, const LaunchWatcher::Launch &l)
 {
     std::fprintf(stderr, "  %-12s %2d: first map %6.1f ms, first frame %6.1f ms, resident %5.1f MiB (anonymous %4.1f, files %4.1f, shared %4.1f)", subject.name,
-                number, l.firstMapMs, l.firstFrameMs, mib(l.settled.residentKiB), mib(l.settled.anonymousKiB), mib(l.settled.fileKiB),
-                mib(l.settled.sharedKiB));
+                 number, l.firstMapMs, l.firstFrameMs, mib(l.settled.residentKiB), mib(l.settled.anonymousKiB), mib(l.settled.fileKiB),
+                 mib(l.settled.sharedKiB));
     if (l.peakWithCycleKiB >= 0)
         std::fprintf(stderr, ", peak with the cycle %4.1f MiB", mib(l.peakWithCycleKiB));
     std::fprintf(stderr, ", exit status %d\n", l.exitStatus);
@@ -254,8 +254,9 @@ int main(int argc, char *argv[])
                                             QStringLiteral("40"));
     const QCommandLineOption settleOption(QStringLiteral("settle"), QStringLiteral("Milliseconds from the first map to the memory reading (default 2000)."),
                                           QStringLiteral("ms"), QStringLiteral("2000"));
-    const QCommandLineOption cycleOption(QStringLiteral("cycle"), QStringLiteral("Milliseconds the program's cycle runs before its peak memory is read "
-                                                                                 "(default 3700)."),
+    const QCommandLineOption cycleOption(QStringLiteral("cycle"),
+                                         QStringLiteral("Milliseconds the program's cycle runs before its peak memory is read "
+                                                        "(default 3700)."),
                                          QStringLiteral("ms"), QStringLiteral("3700"));
     parser.addOptions({launchesOption, settleOption, cycleOption});
     parser.process(application);
@@ -322,8 +323,8 @@ int main(int argc, char *argv[])
             allExited = allExited && launch.exitStatus == 0;
         }
     }
-    std::fprintf(stderr, "  %-14s %8.1f MiB (largest VmHWM of the program after %d ms of the cycle)   target <= 35 MiB: %s\n", "peak resident", mib(peakKiB), cycleMs,
-                peakKiB <= 35 * 1024 ? "ok" : "MISSED");
+    std::fprintf(stderr, "  %-14s %8.1f MiB (largest VmHWM of the program after %d ms of the cycle)   target <= 35 MiB: %s\n", "peak resident", mib(peakKiB),
+                 cycleMs, peakKiB <= 35 * 1024 ? "ok" : "MISSED");
     reportFigure("peak_resident_with_cycle", mib(peakKiB), "MiB", atMost(35));
     if (!allExited) {
         std::fprintf(stderr, "  a program did not exit with status 0 when its window was closed\n");

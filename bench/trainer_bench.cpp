@@ -31,13 +31,13 @@
 #include "app/programsettings.h"
 #include "app/windowset.h"
 #include "bench/benchoptions.h"
-#include "tests/support/processfigures.h"
-#include "tests/support/xclient.h"
-#include "platform/forms/application.h"
 #include "platform/controls/button.h"
 #include "platform/controls/label.h"
 #include "platform/controls/spinedit.h"
 #include "platform/controls/timer.h"
+#include "platform/forms/application.h"
+#include "tests/support/processfigures.h"
+#include "tests/support/xclient.h"
 #include "trainer/trainerwindow.h"
 
 #include <QApplication>
@@ -56,8 +56,8 @@
 #include <cstdlib>
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <pthread.h>
 #include <mutex>
+#include <pthread.h>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -324,7 +324,8 @@ CycleFigures benchCycle(TrainerWindow *trainer, CycleRecorder &recorder, ScreenW
     QTest::mouseClick(trainer->startStopButton, Qt::LeftButton);
     QObject::disconnect(startedAt);
     screen.takeDrawings();
-    const std::vector<CycleRecorder::Tick> ticks = recorder.record(trainer->cycleTimer, trainer->smallDisplay, trainer->largeDisplay, std::size_t(periods) + 1, loop);
+    const std::vector<CycleRecorder::Tick> ticks
+        = recorder.record(trainer->cycleTimer, trainer->smallDisplay, trainer->largeDisplay, std::size_t(periods) + 1, loop);
     QTest::mouseClick(trainer->startStopButton, Qt::LeftButton);
     QTest::qWait(50); // lets the watcher see the last tick's drawing
     const std::vector<double> drawings = screen.takeDrawings();
@@ -376,21 +377,24 @@ CycleFigures benchCycle(TrainerWindow *trainer, CycleRecorder &recorder, ScreenW
     printLine("period error", figures.period, "median <= 1, p99 <= 2", figures.period.median <= 1 && figures.period.p99 <= 2);
     // A tick whose pictures did not both reach the screen is a fault of its own.
     const bool everyTickSeen = screenError.size() == ticks.size();
-    printLine("small-phase error", figures.phase, "median <= 0.5, p99 <= 2, every tick", figures.phase.median <= 0.5 && figures.phase.p99 <= 2 && everyTickSeen);
+    printLine("small-phase error", figures.phase, "median <= 0.5, p99 <= 2, every tick",
+              figures.phase.median <= 0.5 && figures.phase.p99 <= 2 && everyTickSeen);
     if (!everyTickSeen)
         std::fprintf(stderr, "  (both displays reached the screen in only %zu of %zu ticks)\n", screenError.size(), ticks.size());
     const Summary paintPhase = summarize(paintError);
     std::fprintf(stderr, "  %-20s median %7.3f  p99 %7.3f  max %7.3f ms   (from the paint of the small display to that of the large one)\n", "  paint to paint",
-                paintPhase.median, paintPhase.p99, paintPhase.max);
-    std::fprintf(stderr, "  %-20s fitted %+.3f ms at the first tick, %+.3f ms at the last, drift %+.3f ms   target |drift| <= 1 ms: %s\n", "off the grid", firstPhase,
-                lastPhase, drift, verdict(std::abs(drift) <= 1));
+                 paintPhase.median, paintPhase.p99, paintPhase.max);
+    std::fprintf(stderr, "  %-20s fitted %+.3f ms at the first tick, %+.3f ms at the last, drift %+.3f ms   target |drift| <= 1 ms: %s\n", "off the grid",
+                 firstPhase, lastPhase, drift, verdict(std::abs(drift) <= 1));
     figures.overhead = summarize(overhead);
     printLine("tick overhead", figures.overhead, "median <= 1, p99 <= 2 (tick length minus T div 2: the swaps and both repaints)",
               figures.overhead.median <= 1 && figures.overhead.p99 <= 2);
     const Summary paintCount = summarize(paints);
-    std::fprintf(stderr, "  %-20s median %5.0f  max %5.0f   target 5: %s\n", "paint events a tick", paintCount.median, paintCount.max, verdict(paintCount.max <= 5));
+    std::fprintf(stderr, "  %-20s median %5.0f  max %5.0f   target 5: %s\n", "paint events a tick", paintCount.median, paintCount.max,
+                 verdict(paintCount.max <= 5));
     const Summary roundTripCount = summarize(roundTrips);
-    std::fprintf(stderr, "  %-20s median %5.0f  max %5.0f   (the window thread's waits for X replies)\n", "X round trips a tick", roundTripCount.median, roundTripCount.max);
+    std::fprintf(stderr, "  %-20s median %5.0f  max %5.0f   (the window thread's waits for X replies)\n", "X round trips a tick", roundTripCount.median,
+                 roundTripCount.max);
 
     const std::string figureCase = "tempo " + std::to_string(tempo) + " ms, " + load;
     reportFigure("first_tick_delay", ticks.front().start - started, "ms", {}, figureCase);
@@ -421,7 +425,7 @@ void printComparison(const std::vector<CycleFigures> &runs)
     };
     for (const CycleFigures &run : runs) {
         std::fprintf(stderr, "  %5d ms  %-34s period %-24s small phase %-24s tick overhead %s\n", run.tempo, run.load.c_str(), cell(run.period, 1).c_str(),
-                    cell(run.phase, 0.5).c_str(), cell(run.overhead, 1).c_str());
+                     cell(run.phase, 0.5).c_str(), cell(run.overhead, 1).c_str());
     }
 }
 
@@ -516,8 +520,8 @@ void benchTempoArrow(TrainerWindow *trainer, ScreenWatcher &screen, int holds)
     QObject::disconnect(stepped);
 
     std::fprintf(stderr, "The tempo field's up arrow, held %d times for %d ms, each step timed when the screen shows it\n", holds, HoldMilliseconds);
-    const auto range = [](const char *what, const std::string &id, std::vector<double> samples, const char *target, bool met,
-                           Target medianTarget = {}, Target minTarget = {}) {
+    const auto range = [](const char *what, const std::string &id, std::vector<double> samples, const char *target, bool met, Target medianTarget = {},
+                          Target minTarget = {}) {
         if (samples.empty()) {
             g_missingData = true;
             std::fprintf(stderr, "  %-20s no data   target %s: MISSED\n", what, target);
@@ -528,7 +532,7 @@ void benchTempoArrow(TrainerWindow *trainer, ScreenWatcher &screen, int holds)
         reportFigure(id + "_min", samples.front(), "ms", minTarget);
         reportFigure(id + "_max", samples.back(), "ms");
         std::fprintf(stderr, "  %-20s median %6.1f ms, %6.1f to %6.1f ms over %zu   target %s: %s\n", what, samples[samples.size() / 2], samples.front(),
-                    samples.back(), samples.size(), target, verdict(met));
+                     samples.back(), samples.size(), target, verdict(met));
     };
     const Summary late = summarize(lateness);
     const bool neverEarly = !lateness.empty() && *std::min_element(lateness.begin(), lateness.end()) >= 0;

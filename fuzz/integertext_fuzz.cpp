@@ -16,8 +16,14 @@
 
 namespace {
 
-bool isDecimalDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
-bool isHexDigit(char16_t c) { return isDecimalDigit(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'); }
+bool isDecimalDigit(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
+bool isHexDigit(char16_t c)
+{
+    return isDecimalDigit(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
 
 std::string withoutLeadingZeros(const std::string &digits)
 {

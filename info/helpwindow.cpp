@@ -11,6 +11,8 @@ namespace {
 // with a blank, so that the words stay apart when the box rewraps the text or
 // a part of it is copied out. A paragraph's last line ends without one, all
 // but the warning's; the closing line break leaves an empty last line.
+// The text keeps one line of source per line of the box.
+// clang-format off
 constexpr std::u16string_view helpTextLines =
     u"МАЯТНИЦА.\n"
     u"Даже сидя за компьютером \n"
@@ -50,6 +52,7 @@ constexpr std::u16string_view helpTextLines =
     u"изображения на экране \n"
     u"(при эпилепсии и сходных \n"
     u"заболеваниях). \n";
+// clang-format on
 
 } // namespace
 

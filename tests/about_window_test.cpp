@@ -14,12 +14,12 @@
 
 #include "info/aboutwindow.h"
 #include "platform/controls/button.h"
-#include "platform/core/jpegpicture.h"
 #include "platform/controls/label.h"
 #include "platform/controls/linklabel.h"
 #include "platform/controls/picturebox.h"
 #include "platform/controls/spinedit.h"
 #include "platform/controls/timer.h"
+#include "platform/core/jpegpicture.h"
 #include "platform/desktop/urlopener.h"
 
 #include <QDir>
@@ -32,8 +32,8 @@
 
 #include <cstdio> // jpeglib.h uses FILE and size_t without declaring them.
 
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 
 #include <unistd.h>
 
@@ -96,7 +96,8 @@ QColor strongestInk(const QImage &image, const QRect &area, const QColor &backgr
     for (int y = inside.top(); y <= inside.bottom(); ++y) {
         for (int x = inside.left(); x <= inside.right(); ++x) {
             const QColor pixel = image.pixelColor(x, y);
-            const int distance = std::abs(pixel.red() - background.red()) + std::abs(pixel.green() - background.green()) + std::abs(pixel.blue() - background.blue());
+            const int distance
+                = std::abs(pixel.red() - background.red()) + std::abs(pixel.green() - background.green()) + std::abs(pixel.blue() - background.blue());
             if (distance > bestDistance) {
                 bestDistance = distance;
                 strongest = pixel;

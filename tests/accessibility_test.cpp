@@ -14,14 +14,14 @@
 
 #include "info/aboutwindow.h"
 #include "info/helpwindow.h"
-#include "platform/forms/application.h"
 #include "platform/controls/button.h"
+#include "platform/controls/label.h"
+#include "platform/controls/limitedlineedit.h"
+#include "platform/controls/linklabel.h"
 #include "platform/controls/memo.h"
 #include "platform/controls/spinedit.h"
+#include "platform/forms/application.h"
 #include "platform/forms/form.h"
-#include "platform/controls/label.h"
-#include "platform/controls/linklabel.h"
-#include "platform/controls/limitedlineedit.h"
 #include "trainer/trainerwindow.h"
 
 #include <QAccessible>

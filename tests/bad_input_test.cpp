@@ -161,10 +161,13 @@ void BadInputTest::startTakesWhatTheFieldsHold_data()
     tempoRow("tempo: mathematical digits, pasted", paste, "𝟐𝟓𝟎𝟎", "𝟐𝟓𝟎𝟎", "𝟐𝟓𝟎𝟎", 100);
     tempoRow("tempo: mathematical digits, typed", type, "𝟐𝟓𝟎𝟎", "", "", 100, 4);
     tempoRow("tempo: control characters, pasted", paste, "\t2500\a", "\t2500\a", "\t2500\a", 100);
-    tempoRow("tempo: control characters, typed", type, "25\a0\x0f" "0", "2500", "2500", 2500);
+    tempoRow("tempo: control characters, typed", type,
+             "25\a0\x0f"
+             "0",
+             "2500", "2500", 2500);
     tempoRow("tempo: 10 000 digits", paste, QString(10000, u'7'), QString(10000, u'7'), QString(10000, u'7'), 100);
-    tempoRow("tempo: 10 000 digits, mostly leading zeros", paste, QString(9996, u'0') + "2500", QString(9996, u'0') + "2500",
-             QString(9996, u'0') + "2500", 2500);
+    tempoRow("tempo: 10 000 digits, mostly leading zeros", paste, QString(9996, u'0') + "2500", QString(9996, u'0') + "2500", QString(9996, u'0') + "2500",
+             2500);
     tempoRow("tempo: right-to-left override", paste, "\u202E0052", "\u202E0052", "\u202E0052", 100);
     tempoRow("tempo: right-to-left text", paste, "אבג", "אבג", "אבג", 100);
     tempoRow("tempo: combining marks", paste, "25\u03030\u03030", "25\u03030\u03030", "25\u03030\u03030", 100);
@@ -192,7 +195,10 @@ void BadInputTest::startTakesWhatTheFieldsHold_data()
     phraseRow("phrase: full-width digits, composed", compose, "０１２３４５６７８９０", "０１２３４５６７８９", "０１２３４５６７８９");
     phraseRow("phrase: Japanese, composed", compose, "ひらがなカタカナ漢字です", "ひらがなカタカナ漢字", "ひらがなカタカナ漢字");
     phraseRow("phrase: control characters, pasted", paste, "a\tb\ac", "a\tb\ac", "a\tb\ac");
-    phraseRow("phrase: control characters, typed", type, "a\ab\x0f" "c", "abc", "abc");
+    phraseRow("phrase: control characters, typed", type,
+              "a\ab\x0f"
+              "c",
+              "abc", "abc");
     phraseRow("phrase: 10 000 characters", paste, QString(10000, u'Ж'), QString(10, u'Ж'), QString(10, u'Ж'));
     phraseRow("phrase: right-to-left text, pasted", paste, "שלום עולם!", "שלום עולם!", "שלום עולם!");
     phraseRow("phrase: right-to-left text, typed", type, "مرحبا", "مرحبا", "مرحبا");
@@ -270,11 +276,15 @@ void BadInputTest::startPullsInTextThatCameWithoutTheFocus_data()
 
     // `at` is where the text goes in: 0 before the field's text, -1 after it.
     for (const auto &[road, name] : {std::pair{UnfocusedRoad::Drop, "dropped"}, std::pair{UnfocusedRoad::AssistiveTechnology, "set by assistive technology"}}) {
-        QTest::addRow("000 after 1000, %s", name) << road << "1000" << -1 << "000" << "60000" << 60000;
-        QTest::addRow("minus before 1000, %s", name) << road << "1000" << 0 << "-" << "100" << 100;
-        QTest::addRow("99999999 in the emptied field, %s", name) << road << "" << -1 << "99999999" << "60000" << 60000;
+        QTest::addRow("000 after 1000, %s", name) << road << "1000" << -1 << "000"
+                                                  << "60000" << 60000;
+        QTest::addRow("minus before 1000, %s", name) << road << "1000" << 0 << "-"
+                                                     << "100" << 100;
+        QTest::addRow("99999999 in the emptied field, %s", name) << road << "" << -1 << "99999999"
+                                                                 << "60000" << 60000;
         // Text that does not convert still runs at the lowest tempo and stays.
-        QTest::addRow("letters after 1000, %s", name) << road << "1000" << -1 << "мс" << "1000мс" << 100;
+        QTest::addRow("letters after 1000, %s", name) << road << "1000" << -1 << "мс"
+                                                      << "1000мс" << 100;
     }
 }
 

@@ -91,7 +91,7 @@ public slots:
         return 0;
     }
 
-    void UnInhibit(uint) {}
+    void UnInhibit(uint) { }
 
 private:
     QDBusConnection m_bus;
@@ -107,8 +107,8 @@ constexpr ScreenSaverAnswer noScreenSaver;
 // Where the program is told its session bus is.
 enum class BusAddress {
     Private, // the test's own bus
-    Dead,    // a socket path nothing listens on
-    Unset,   // no address at all, and no bus in the runtime folder
+    Dead, // a socket path nothing listens on
+    Unset, // no address at all, and no bus in the runtime folder
 };
 
 // What befalls the desktop's services while the exercise runs.
@@ -282,10 +282,14 @@ void BusFaultsTest::exerciseOutlivesTheFault_data()
     QTest::newRow("bus daemon killed mid-cycle") << Services::Installed << noScreenSaver << BusAddress::Private << false << false << MidCycle::KillBus;
     QTest::newRow("bus daemon frozen mid-cycle") << Services::Installed << noScreenSaver << BusAddress::Private << false << false << MidCycle::FreezeBus;
     QTest::newRow("portal killed mid-cycle") << Services::Installed << noScreenSaver << BusAddress::Private << false << false << MidCycle::KillPortal;
-    QTest::newRow("screen saver never answers") << Services::None << ScreenSaverAnswer(Answer::Never) << BusAddress::Private << false << false << MidCycle::Nothing;
-    QTest::newRow("screen saver answers with an error") << Services::None << ScreenSaverAnswer(Answer::Error) << BusAddress::Private << false << false << MidCycle::Nothing;
-    QTest::newRow("screen saver leaves the bus") << Services::None << ScreenSaverAnswer(Answer::Vanish) << BusAddress::Private << false << false << MidCycle::Nothing;
-    QTest::newRow("accessibility on, reduced motion asked live") << Services::Installed << noScreenSaver << BusAddress::Private << false << true << MidCycle::Nothing;
+    QTest::newRow("screen saver never answers") << Services::None << ScreenSaverAnswer(Answer::Never) << BusAddress::Private << false << false
+                                                << MidCycle::Nothing;
+    QTest::newRow("screen saver answers with an error")
+        << Services::None << ScreenSaverAnswer(Answer::Error) << BusAddress::Private << false << false << MidCycle::Nothing;
+    QTest::newRow("screen saver leaves the bus") << Services::None << ScreenSaverAnswer(Answer::Vanish) << BusAddress::Private << false << false
+                                                 << MidCycle::Nothing;
+    QTest::newRow("accessibility on, reduced motion asked live")
+        << Services::Installed << noScreenSaver << BusAddress::Private << false << true << MidCycle::Nothing;
     QTest::newRow("stale Wayland socket, X11 next") << Services::None << noScreenSaver << BusAddress::Private << true << false << MidCycle::Nothing;
     QTest::newRow("no session bus") << Services::None << noScreenSaver << BusAddress::Dead << false << false << MidCycle::Nothing;
     QTest::newRow("no session bus address, none started") << Services::None << noScreenSaver << BusAddress::Unset << false << false << MidCycle::Nothing;
@@ -332,8 +336,7 @@ void BusFaultsTest::exerciseOutlivesTheFault()
     const auto saidSoFar = [&] { return said += program.readAllStandardError(); };
     const auto pid = pid_t(program.processId());
     xcb_window_t trainer = XCB_WINDOW_NONE;
-    QVERIFY2(runEventLoopUntil([&] { return (trainer = trainerWindow(pid)) != XCB_WINDOW_NONE; }, 15000),
-             saidSoFar().constData());
+    QVERIFY2(runEventLoopUntil([&] { return (trainer = trainerWindow(pid)) != XCB_WINDOW_NONE; }, 15000), saidSoFar().constData());
     // The change reaches the program while it is idle.
     if (reducedMotionLive)
         QVERIFY2(animationsTurnOffLive(pid, bus.address()), "turning animations off never reached the program");

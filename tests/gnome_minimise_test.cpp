@@ -37,8 +37,9 @@ struct ShellWindow {
 // name of GNOME's portal back-end, which the test takes.
 QList<ShellWindow> shellWindows()
 {
-    const QDBusMessage reply = QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
-        QStringLiteral("org.gnome.Shell"), QStringLiteral("/org/gnome/Shell/Introspect"), QStringLiteral("org.gnome.Shell.Introspect"), QStringLiteral("GetWindows")));
+    const QDBusMessage reply
+        = QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(QStringLiteral("org.gnome.Shell"), QStringLiteral("/org/gnome/Shell/Introspect"),
+                                                                            QStringLiteral("org.gnome.Shell.Introspect"), QStringLiteral("GetWindows")));
     QList<ShellWindow> windows;
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return windows;

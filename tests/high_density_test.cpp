@@ -67,8 +67,8 @@ struct Density {
 };
 
 const Density plainDensity{QStringLiteral("96 dpi"), {}, {}};
-const std::array<Density, 2> denseDensities = {Density{QStringLiteral("QT_SCALE_FACTOR=2"), QStringLiteral("2"), {}},
-                                               Density{QStringLiteral("Xft.dpi 192"), {}, "Xft.dpi:\t192\n"}};
+const std::array<Density, 2> denseDensities
+    = {Density{QStringLiteral("QT_SCALE_FACTOR=2"), QStringLiteral("2"), {}}, Density{QStringLiteral("Xft.dpi 192"), {}, "Xft.dpi:\t192\n"}};
 
 const Density &denseDensityNamed(const QString &name)
 {
@@ -79,9 +79,9 @@ const std::array<const char *, 3> formNames = {"trainer", "about", "help"};
 
 // The controls whose edge is drawn, so that their rectangles can be found on
 // the screen.
-const std::array<const char *, 11> edgedControls = {"trainer.largeDisplay",   "trainer.phraseField", "trainer.tempoField", "trainer.startStopButton",
-                                                    "trainer.aboutButton",    "trainer.helpButton",  "trainer.exitButton", "about.portrait",
-                                                    "about.okButton",         "help.helpText",       "help.okButton"};
+const std::array<const char *, 11> edgedControls
+    = {"trainer.largeDisplay", "trainer.phraseField", "trainer.tempoField", "trainer.startStopButton", "trainer.aboutButton", "trainer.helpButton",
+       "trainer.exitButton",   "about.portrait",      "about.okButton",     "help.helpText",           "help.okButton"};
 
 // The window a control, named "form.control", lies in.
 QString formOf(const QString &control)
@@ -220,7 +220,7 @@ struct ShownWindow {
 // What the test saw of one showing process, in device pixels.
 struct Showing {
     QHash<QString, ShownWindow> windows; // by form name
-    bool horizontalBarShown = false;     // the trainer's scroll bars
+    bool horizontalBarShown = false; // the trainer's scroll bars
     bool verticalBarShown = false;
     QImage screen;
 
@@ -537,7 +537,8 @@ void HighDensityTest::measureTrainerScroll(const Density &density, TrainerScroll
     };
     const QRect greenAtStart = greenInClientArea(*atStart);
     const QRect greenAtEnd = greenInClientArea(*atEnd);
-    QVERIFY2(!greenAtStart.isEmpty() && !greenAtEnd.isEmpty(), qPrintable(density.name + QStringLiteral(": the large display is not on the screen of the shrunk window")));
+    QVERIFY2(!greenAtStart.isEmpty() && !greenAtEnd.isEmpty(),
+             qPrintable(density.name + QStringLiteral(": the large display is not on the screen of the shrunk window")));
     scroll = {atStart->horizontalBarShown, greenAtStart.left() + display.width() - 1 - greenAtEnd.right(), atStart->verticalBarShown,
               greenAtStart.top() + display.height() - 1 - greenAtEnd.bottom()};
 }
@@ -572,8 +573,8 @@ void HighDensityTest::windowsAndControlsAreTwiceTheirSize()
         const QRect expected = doubled(it.value());
         const QRect actual = dense.value(it.key());
         QVERIFY2(within(actual, expected, 2), qPrintable(QStringLiteral("%1 covers %2, not twice %3").arg(it.key(), describe(actual), describe(it.value()))));
-        for (const int difference : {actual.left() - expected.left(), actual.top() - expected.top(), actual.width() - expected.width(),
-                                     actual.height() - expected.height()})
+        for (const int difference :
+             {actual.left() - expected.left(), actual.top() - expected.top(), actual.width() - expected.width(), actual.height() - expected.height()})
             largest = std::max(largest, std::abs(difference));
     }
     qInfo() << density << ":" << plain.size() << "rectangles, largest difference from twice the 96-dpi rectangle" << largest << "px;"
@@ -609,11 +610,9 @@ void HighDensityTest::textIsTwiceAsLarge()
     const QRect denseInk = inkBox(dense->screen, dense->onScreen(label));
     QVERIFY(!plainInk.isEmpty());
     qInfo() << label << "text at 96 dpi" << plainInk << "at ratio 2" << denseInk;
-    QVERIFY2(within(denseInk, doubled(plainInk), 2), qPrintable(QStringLiteral("%1 x %2 is not twice %3 x %4")
-                                                                    .arg(denseInk.width())
-                                                                    .arg(denseInk.height())
-                                                                    .arg(plainInk.width())
-                                                                    .arg(plainInk.height())));
+    QVERIFY2(
+        within(denseInk, doubled(plainInk), 2),
+        qPrintable(QStringLiteral("%1 x %2 is not twice %3 x %4").arg(denseInk.width()).arg(denseInk.height()).arg(plainInk.width()).arg(plainInk.height())));
 }
 
 void HighDensityTest::drawnAtTheDeviceResolution_data()
@@ -637,7 +636,8 @@ void HighDensityTest::drawnAtTheDeviceResolution()
         return;
     const double share = changesInsideBlocks(dense->screen, dense->onScreen(control));
     qInfo() << control << "share of colour changes inside 2 x 2 blocks:" << share;
-    QVERIFY2(share > 0.3, qPrintable(QStringLiteral("%1 looks enlarged from 96 dpi: only %2 of its colour changes lie inside 2 x 2 blocks").arg(control).arg(share)));
+    QVERIFY2(share > 0.3,
+             qPrintable(QStringLiteral("%1 looks enlarged from 96 dpi: only %2 of its colour changes lie inside 2 x 2 blocks").arg(control).arg(share)));
 }
 
 void HighDensityTest::trainerScrollsByTwiceAsMuch_data()

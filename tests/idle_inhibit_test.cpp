@@ -18,8 +18,8 @@
 #include "tests/support/xclient.h"
 
 #include "platform/controls/button.h"
-#include "platform/desktop/idleinhibitor.h"
 #include "platform/controls/spinedit.h"
+#include "platform/desktop/idleinhibitor.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -198,8 +198,7 @@ void IdleInhibitTest::saverReturnsWhenWindowSetCloses()
     // live on.
     m_program.trainer()->exitButton->click();
     m_program.end();
-    QVERIFY2(runEventLoopUntil([this] { return m_saver.isBlanked() && m_session->held() == 0; }, severalTimeouts),
-             "an inhibition outlived the window set");
+    QVERIFY2(runEventLoopUntil([this] { return m_saver.isBlanked() && m_session->held() == 0; }, severalTimeouts), "an inhibition outlived the window set");
 }
 
 void IdleInhibitTest::saverAndSessionReturnWhenProgramIsKilled()
@@ -236,8 +235,7 @@ void IdleInhibitTest::saverAndSessionReturnWhenProgramIsKilled()
     // A crash: the X server and the bus end what the program held.
     program.kill();
     QVERIFY(program.waitForFinished(5000));
-    QVERIFY2(runEventLoopUntil([this] { return m_saver.isBlanked() && m_session->held() == 0; }, severalTimeouts),
-             "an inhibition outlived the program");
+    QVERIFY2(runEventLoopUntil([this] { return m_saver.isBlanked() && m_session->held() == 0; }, severalTimeouts), "an inhibition outlived the program");
 }
 
 void IdleInhibitTest::portalForwardsInhibitionToSession()

@@ -17,8 +17,8 @@
 #include <optional>
 #include <vector>
 
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 
 namespace {
 
@@ -70,10 +70,10 @@ private slots:
 void JpegPictureTest::loadAndDecode_data()
 {
     QTest::addColumn<QString>("file");
-    QTest::addColumn<int>("loadError");   // libjpeg's message number, 0 for none
+    QTest::addColumn<int>("loadError"); // libjpeg's message number, 0 for none
     QTest::addColumn<QSize>("size");
     QTest::addColumn<int>("decodeError"); // libjpeg's message number, 0 for none
-    QTest::addColumn<QColor>("topLeft");  // at 4, 4 when valid
+    QTest::addColumn<QColor>("topLeft"); // at 4, 4 when valid
     QTest::addColumn<QColor>("bottomRight"); // at 27, 27 when valid
 
     const QColor unchecked;

@@ -64,7 +64,10 @@ QStringList menuItems(const QMenu *menu)
         if (action->isSeparator())
             items.append(QStringLiteral("----"));
         else
-            items.append(QStringLiteral("%1 enabled=%2 icon=%3").arg(action->text()).arg(action->isEnabled()).arg(action->icon().isNull() ? QStringLiteral("-") : action->icon().name()));
+            items.append(QStringLiteral("%1 enabled=%2 icon=%3")
+                             .arg(action->text())
+                             .arg(action->isEnabled())
+                             .arg(action->icon().isNull() ? QStringLiteral("-") : action->icon().name()));
     }
     return items;
 }
@@ -142,11 +145,12 @@ Step dragFirstTwoCharactersToTheEnd()
         const QPoint to = edit->mapToGlobal(pastTheText(edit));
         QProcess xdotool;
         const auto at = [](const QPoint &point) { return QStringList{QString::number(point.x()), QString::number(point.y())}; };
-        xdotool.start(QStringLiteral("xdotool"), QStringList{QStringLiteral("mousemove")} + at(from) +
-                                                     QStringList{QStringLiteral("sleep"), QStringLiteral("0.2"), QStringLiteral("mousedown"), QStringLiteral("1"),
-                                                                 QStringLiteral("sleep"), QStringLiteral("0.2"), QStringLiteral("mousemove")} +
-                                                     at(from + QPoint(20, 0)) + QStringList{QStringLiteral("sleep"), QStringLiteral("0.3"), QStringLiteral("mousemove")} + at(to) +
-                                                     QStringList{QStringLiteral("sleep"), QStringLiteral("0.3"), QStringLiteral("mouseup"), QStringLiteral("1")});
+        xdotool.start(QStringLiteral("xdotool"),
+                      QStringList{QStringLiteral("mousemove")} + at(from)
+                          + QStringList{QStringLiteral("sleep"), QStringLiteral("0.2"), QStringLiteral("mousedown"), QStringLiteral("1"),
+                                        QStringLiteral("sleep"), QStringLiteral("0.2"), QStringLiteral("mousemove")}
+                          + at(from + QPoint(20, 0)) + QStringList{QStringLiteral("sleep"), QStringLiteral("0.3"), QStringLiteral("mousemove")} + at(to)
+                          + QStringList{QStringLiteral("sleep"), QStringLiteral("0.3"), QStringLiteral("mouseup"), QStringLiteral("1")});
         QVERIFY2(runEventLoopUntil([&xdotool] { return xdotool.state() == QProcess::NotRunning; }, 10000), "xdotool did not finish");
         QCOMPARE(xdotool.exitCode(), 0);
         runEventLoopUntil([] { return false; }, 300);
@@ -224,7 +228,8 @@ void LineEditParityTest::sequenceEndsAsInALineEdit_data()
     const QList<std::pair<const char *, Steps>> pasteRoads = {
         {"Ctrl+V", {clipboard(pasted), key(Qt::Key_V, Qt::ControlModifier)}},
         {"Shift+Insert", {clipboard(pasted), key(Qt::Key_Insert, Qt::ShiftModifier)}},
-        {"Ctrl+Shift+Insert", {clipboard(QStringLiteral("0")), clipboard(pasted, QClipboard::Selection), key(Qt::Key_Insert, Qt::ControlModifier | Qt::ShiftModifier)}},
+        {"Ctrl+Shift+Insert",
+         {clipboard(QStringLiteral("0")), clipboard(pasted, QClipboard::Selection), key(Qt::Key_Insert, Qt::ControlModifier | Qt::ShiftModifier)}},
         {"menu Paste", {clipboard(pasted), menu("&Paste")}},
         {"middle button", {clipboard(pasted, QClipboard::Selection), middleClickPastTheText()}},
         {"drop", {drop(pasted)}},
@@ -241,15 +246,17 @@ void LineEditParityTest::sequenceEndsAsInALineEdit_data()
             {"Delete", {key(Qt::Key_Home), key(Qt::Key_Delete), key(Qt::Key_Delete)}},
             {"Ctrl+Backspace", {key(Qt::Key_Backspace, Qt::ControlModifier)}},
             {"Ctrl+Delete", {key(Qt::Key_Home), key(Qt::Key_Delete, Qt::ControlModifier)}},
-            {"Home, End and the arrows", {key(Qt::Key_Home), key(Qt::Key_Right), key(Qt::Key_Right), type("8"), key(Qt::Key_End), key(Qt::Key_Left), type("9")}},
+            {"Home, End and the arrows",
+             {key(Qt::Key_Home), key(Qt::Key_Right), key(Qt::Key_Right), type("8"), key(Qt::Key_End), key(Qt::Key_Left), type("9")}},
             {"Ctrl+arrows", {key(Qt::Key_Left, Qt::ControlModifier), type("8"), key(Qt::Key_Right, Qt::ControlModifier), type("9")}},
             {"Shift+arrows select", {key(Qt::Key_Left, Qt::ShiftModifier), key(Qt::Key_Left, Qt::ShiftModifier), type("8")}},
             {"Shift+Home selects", {key(Qt::Key_Home, Qt::ShiftModifier), type("8")}},
             {"Ctrl+A", {key(Qt::Key_A, Qt::ControlModifier), type("8")}},
             {"Ctrl+X and Ctrl+V", {select(0, 2), key(Qt::Key_X, Qt::ControlModifier), key(Qt::Key_End), key(Qt::Key_V, Qt::ControlModifier)}},
             {"Shift+Delete and Shift+Insert", {select(0, 2), key(Qt::Key_Delete, Qt::ShiftModifier), key(Qt::Key_End), key(Qt::Key_Insert, Qt::ShiftModifier)}},
-            {"Ctrl+C and Ctrl+Insert", {select(0, 2), key(Qt::Key_C, Qt::ControlModifier), key(Qt::Key_End), key(Qt::Key_V, Qt::ControlModifier), select(3, 1),
-                                        key(Qt::Key_Insert, Qt::ControlModifier), key(Qt::Key_Home), key(Qt::Key_V, Qt::ControlModifier)}},
+            {"Ctrl+C and Ctrl+Insert",
+             {select(0, 2), key(Qt::Key_C, Qt::ControlModifier), key(Qt::Key_End), key(Qt::Key_V, Qt::ControlModifier), select(3, 1),
+              key(Qt::Key_Insert, Qt::ControlModifier), key(Qt::Key_Home), key(Qt::Key_V, Qt::ControlModifier)}},
             {"Ctrl+Z and Ctrl+Y", {key(Qt::Key_Backspace), key(Qt::Key_Z, Qt::ControlModifier), key(Qt::Key_Y, Qt::ControlModifier), type("8")}},
             {"Ctrl+Shift+Z", {key(Qt::Key_Backspace), key(Qt::Key_Z, Qt::ControlModifier), key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier)}},
             {"Insert", {key(Qt::Key_Insert), type("8")}},
@@ -261,7 +268,8 @@ void LineEditParityTest::sequenceEndsAsInALineEdit_data()
         // Each road of a paste is one undo step of its own, between typing
         // before and after it, and replaces a selection.
         for (const auto &[road, steps] : pasteRoads) {
-            QTest::addRow("%s: %s between typing", name, road) << field << QStringLiteral("1 2") << (Steps{type("89")} + steps + Steps{type("0")}) << Steps{} << 0;
+            QTest::addRow("%s: %s between typing", name, road)
+                << field << QStringLiteral("1 2") << (Steps{type("89")} + steps + Steps{type("0")}) << Steps{} << 0;
             QTest::addRow("%s: %s over a selection", name, road) << field << startText << (Steps{type("8"), select(1, 2)} + steps) << Steps{} << 0;
         }
         row("menu Undo and Redo", {type("89"), menu("&Undo"), menu("&Redo")});
@@ -275,8 +283,10 @@ void LineEditParityTest::sequenceEndsAsInALineEdit_data()
         row("input method: commit over a selection", {select(1, 3), inputMethod(QStringLiteral("7"))});
         row("input method: commit replacing the two characters before the cursor", {inputMethod(QStringLiteral("7"), -2, 2)});
         row("input method: commit replacing around the cursor", {key(Qt::Key_Left), key(Qt::Key_Left), inputMethod(QStringLiteral("7"), -1, 2)});
-        row("input method: commit with a selection attribute", {inputMethod(QStringLiteral("7"), 0, 0, {}, {Attribute(QInputMethodEvent::Selection, 1, 2, {})})});
-        row("input method: commit with a cursor moved back", {inputMethod(QStringLiteral("7"), 0, 0, {}, {Attribute(QInputMethodEvent::Selection, 2, 0, {})}), type("8")});
+        row("input method: commit with a selection attribute",
+            {inputMethod(QStringLiteral("7"), 0, 0, {}, {Attribute(QInputMethodEvent::Selection, 1, 2, {})})});
+        row("input method: commit with a cursor moved back",
+            {inputMethod(QStringLiteral("7"), 0, 0, {}, {Attribute(QInputMethodEvent::Selection, 2, 0, {})}), type("8")});
         row("input method: commit with a new pre-edit",
             {inputMethod(QStringLiteral("7"), 0, 0, QStringLiteral("9"), {Attribute(QInputMethodEvent::Cursor, 1, 1, {})}), inputMethod(QStringLiteral("9"))});
         row("input method: pre-edit, then commit", {inputMethod({}, 0, 0, QStringLiteral("8")), inputMethod(QStringLiteral("8"))});
@@ -289,21 +299,27 @@ void LineEditParityTest::sequenceEndsAsInALineEdit_data()
     // edit with that maximum length does.
     const QString eight = QStringLiteral("abcdefgh");
     QTest::newRow("phrase: typing at the limit") << Field::Phrase << eight << Steps{type("xyz"), key(Qt::Key_Backspace), type("12")} << Steps{} << 10;
-    QTest::newRow("phrase: typing at the limit after a cursor move") << Field::Phrase << eight << Steps{type("xy"), key(Qt::Key_Left), type("z"), key(Qt::Key_Backspace), type("12")} << Steps{} << 10;
+    QTest::newRow("phrase: typing at the limit after a cursor move")
+        << Field::Phrase << eight << Steps{type("xy"), key(Qt::Key_Left), type("z"), key(Qt::Key_Backspace), type("12")} << Steps{} << 10;
     QTest::newRow("phrase: typing over a selection at the limit") << Field::Phrase << eight << Steps{type("xy"), select(2, 3), type("123")} << Steps{} << 10;
     for (const auto &[road, steps] : pasteRoads) {
-        QTest::addRow("phrase: %s cut at the limit", road) << Field::Phrase << eight << (Steps{type("1")} + steps + Steps{key(Qt::Key_Backspace), type("2")}) << Steps{} << 10;
-        QTest::addRow("phrase: %s over a selection cut at the limit", road) << Field::Phrase << QStringLiteral("abcdefghij") << (Steps{select(8, 1)} + steps) << Steps{} << 10;
+        QTest::addRow("phrase: %s cut at the limit", road)
+            << Field::Phrase << eight << (Steps{type("1")} + steps + Steps{key(Qt::Key_Backspace), type("2")}) << Steps{} << 10;
+        QTest::addRow("phrase: %s over a selection cut at the limit", road)
+            << Field::Phrase << QStringLiteral("abcdefghij") << (Steps{select(8, 1)} + steps) << Steps{} << 10;
     }
     QTest::newRow("phrase: input method cut at the limit") << Field::Phrase << eight << Steps{inputMethod(QStringLiteral("123"), -1, 0)} << Steps{} << 10;
 
     // The tempo field drops a typed character that cannot make up a number,
     // as if it had not been typed, by key or by an input method.
-    QTest::newRow("tempo: typed letters") << Field::Tempo << startText << Steps{type("1a2"), key(Qt::Key_Left), type("b")} << Steps{type("12"), key(Qt::Key_Left)} << 0;
-    QTest::newRow("tempo: typed letter after a cursor move") << Field::Tempo << startText << Steps{type("12"), key(Qt::Key_Left), type("a3")}
-                                                            << Steps{type("12"), key(Qt::Key_Left), type("3")} << 0;
-    QTest::newRow("tempo: typed letter over a selection") << Field::Tempo << startText << Steps{type("1"), select(1, 2), type("x")} << Steps{type("1"), select(1, 2)} << 0;
-    QTest::newRow("tempo: input method") << Field::Tempo << startText << Steps{inputMethod(QStringLiteral("1a2"), -1, 1)} << Steps{inputMethod(QStringLiteral("12"), -1, 1)} << 0;
+    QTest::newRow("tempo: typed letters") << Field::Tempo << startText << Steps{type("1a2"), key(Qt::Key_Left), type("b")}
+                                          << Steps{type("12"), key(Qt::Key_Left)} << 0;
+    QTest::newRow("tempo: typed letter after a cursor move")
+        << Field::Tempo << startText << Steps{type("12"), key(Qt::Key_Left), type("a3")} << Steps{type("12"), key(Qt::Key_Left), type("3")} << 0;
+    QTest::newRow("tempo: typed letter over a selection")
+        << Field::Tempo << startText << Steps{type("1"), select(1, 2), type("x")} << Steps{type("1"), select(1, 2)} << 0;
+    QTest::newRow("tempo: input method") << Field::Tempo << startText << Steps{inputMethod(QStringLiteral("1a2"), -1, 1)}
+                                         << Steps{inputMethod(QStringLiteral("12"), -1, 1)} << 0;
 }
 
 void LineEditParityTest::sequenceEndsAsInALineEdit()
@@ -355,7 +371,8 @@ void LineEditParityTest::contextMenuIsTheLineEditsOwn_data()
         const char *name = fieldName(field);
         for (const bool readOnly : {false, true}) {
             for (const bool selection : {false, true})
-                QTest::addRow("%s, %s, %s", name, readOnly ? "read-only" : "editable", selection ? "selection" : "no selection") << field << readOnly << selection;
+                QTest::addRow("%s, %s, %s", name, readOnly ? "read-only" : "editable", selection ? "selection" : "no selection")
+                    << field << readOnly << selection;
         }
     }
 }

@@ -122,13 +122,11 @@ void MinimiseTogetherTest::otherWindowsFollowTheTrainer()
     for (int round = 0; round < 2; ++round) {
         setMinimised(widths[QStringLiteral("trainer")], true);
         QMap<QString, QPoint> left;
-        QVERIFY2(runEventLoopUntil([&] { return (left = onScreen(widths)).isEmpty(); }, 10000),
-                 qPrintable(describeWindows()));
+        QVERIFY2(runEventLoopUntil([&] { return (left = onScreen(widths)).isEmpty(); }, 10000), qPrintable(describeWindows()));
 
         setMinimised(widths[QStringLiteral("trainer")], false);
         QMap<QString, QPoint> back;
-        QVERIFY2(runEventLoopUntil([&] { return (back = onScreen(widths)).size() == 3; }, 10000),
-                 qPrintable(describeWindows()));
+        QVERIFY2(runEventLoopUntil([&] { return (back = onScreen(widths)).size() == 3; }, 10000), qPrintable(describeWindows()));
         QCOMPARE(back, before);
     }
 }

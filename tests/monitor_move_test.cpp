@@ -42,8 +42,9 @@ QScreen *screenAt(qreal devicePixelRatio)
 // server's (device) pixels, as a drag by its title bar does.
 bool moveFrameTo(QWidget *window, QPoint topLeft)
 {
-    return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), QString::number(window->winId()), QString::number(topLeft.x()),
-                                                          QString::number(topLeft.y())}) == 0;
+    return QProcess::execute(QStringLiteral("xdotool"),
+                             {QStringLiteral("windowmove"), QString::number(window->winId()), QString::number(topLeft.x()), QString::number(topLeft.y())})
+        == 0;
 }
 
 // The size of the window's client area in the X server's pixels.
@@ -112,7 +113,7 @@ void MonitorMoveTest::formKeepsItsLogicalSize()
     QVERIFY(program.start());
     const auto end = qScopeGuard([&] { program.end(); });
     Form *form = window == QLatin1String("trainer") ? static_cast<Form *>(program.trainer())
-               : window == QLatin1String("about")   ? static_cast<Form *>(program.about())
+        : window == QLatin1String("about")          ? static_cast<Form *>(program.about())
                                                     : static_cast<Form *>(program.help());
     form->showInFront();
     QVERIFY(QTest::qWaitForWindowExposed(form));

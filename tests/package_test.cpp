@@ -121,22 +121,21 @@ private:
 void PackageTest::initTestCase()
 {
     const std::pair<QString, QString> tools[] = {
-        {QStringLiteral("dpkg-deb"), QStringLiteral("dpkg")},
-        {QStringLiteral("dpkg-parsechangelog"), QStringLiteral("dpkg-dev")},
-        {QStringLiteral("lintian"), QStringLiteral("lintian")},
-        {QStringLiteral("man"), QStringLiteral("man-db")},
-        {QStringLiteral("groff"), QStringLiteral("groff-base")},
-        {QStringLiteral("desktop-file-validate"), QStringLiteral("desktop-file-utils")},
+        {QStringLiteral("dpkg-deb"), QStringLiteral("dpkg")},          {QStringLiteral("dpkg-parsechangelog"), QStringLiteral("dpkg-dev")},
+        {QStringLiteral("lintian"), QStringLiteral("lintian")},        {QStringLiteral("man"), QStringLiteral("man-db")},
+        {QStringLiteral("groff"), QStringLiteral("groff-base")},       {QStringLiteral("desktop-file-validate"), QStringLiteral("desktop-file-utils")},
         {QStringLiteral("appstreamcli"), QStringLiteral("appstream")},
     };
     for (const auto &[tool, package] : tools)
-        QVERIFY2(!QStandardPaths::findExecutable(tool).isEmpty(), qPrintable(QStringLiteral("%1 is missing: install the Debian package %2").arg(tool, package)));
+        QVERIFY2(!QStandardPaths::findExecutable(tool).isEmpty(),
+                 qPrintable(QStringLiteral("%1 is missing: install the Debian package %2").arg(tool, package)));
     QVERIFY2(run(debianPython, {QStringLiteral("-c"), QStringLiteral("import debian.copyright")}).exitCode == 0,
              "Python's debian.copyright is missing: install the Debian package python3-debian");
 
     QVERIFY(m_work.isValid());
-    const Run cpack = run(QStringLiteral(CPACK_COMMAND),
-                          {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("--config"), QStringLiteral(CPACK_CONFIG), QStringLiteral("-B"), m_work.path()});
+    const Run cpack
+        = run(QStringLiteral(CPACK_COMMAND),
+              {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("--config"), QStringLiteral(CPACK_CONFIG), QStringLiteral("-B"), m_work.path()});
     QVERIFY2(cpack.exitCode == 0, qPrintable(cpack.output));
     const QStringList packages = QDir(m_work.path()).entryList({QStringLiteral("mayatnitsa_*.deb")}, QDir::Files);
     QCOMPARE(packages.size(), 1);
@@ -171,7 +170,8 @@ void PackageTest::lintianFindsNoErrorOrWarning()
 {
     // Info tags are shown too, so the output is the whole report; only
     // errors and warnings fail the package, as they fail it for Debian.
-    const Run lintian = run(QStringLiteral("lintian"), {QStringLiteral("--display-info"), QStringLiteral("--fail-on"), QStringLiteral("error,warning"), m_package});
+    const Run lintian
+        = run(QStringLiteral("lintian"), {QStringLiteral("--display-info"), QStringLiteral("--fail-on"), QStringLiteral("error,warning"), m_package});
     qInfo().noquote() << "lintian says:\n" << lintian.output;
     // "W: mayatnitsa: no-manual-page [usr/bin/mayatnitsa]"
     static const QRegularExpression tagLine(QStringLiteral("^([EW]): \\S+: (\\S+)"), QRegularExpression::MultilineOption);
@@ -204,9 +204,8 @@ void PackageTest::controlDataNamesTheDependencies_data()
     QTest::newRow("the Qt it was built with") << QStringLiteral("Depends") << QStringList{QStringLiteral("qt6-base-abi (= " QT_VERSION_STR ")")};
     QTest::newRow("Qt's Russian texts") << QStringLiteral("Recommends") << QStringList{QStringLiteral("qt6-translations-l10n")};
     QTest::newRow("link opener") << QStringLiteral("Recommends") << QStringList{QStringLiteral("xdg-utils")};
-    QTest::newRow("fonts of other scripts") << QStringLiteral("Recommends")
-                                            << QStringList{QStringLiteral("fonts-dejavu-core"), QStringLiteral("fonts-wqy-microhei"),
-                                                           QStringLiteral("fonts-lohit-deva")};
+    QTest::newRow("fonts of other scripts") << QStringLiteral(
+        "Recommends") << QStringList{QStringLiteral("fonts-dejavu-core"), QStringLiteral("fonts-wqy-microhei"), QStringLiteral("fonts-lohit-deva")};
 }
 
 void PackageTest::controlDataNamesTheDependencies()
@@ -285,7 +284,11 @@ void PackageTest::iconsAreTheProgramIconWithoutSmoothing()
     for (int y = 0; y < icon.height(); ++y) {
         for (int x = 0; x < icon.width(); ++x) {
             if (icon.pixel(x, y) != original.pixel(x / factor, y / factor))
-                QFAIL(qPrintable(QStringLiteral("pixel %1,%2 is #%3, not #%4").arg(x).arg(y).arg(icon.pixel(x, y), 8, 16).arg(original.pixel(x / factor, y / factor), 8, 16)));
+                QFAIL(qPrintable(QStringLiteral("pixel %1,%2 is #%3, not #%4")
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(icon.pixel(x, y), 8, 16)
+                                     .arg(original.pixel(x / factor, y / factor), 8, 16)));
         }
     }
 }
@@ -335,8 +338,9 @@ void PackageTest::metainfoReleaseIsTheChangelogsNewest()
     QCOMPARE(version, controlField(QStringLiteral("Version")));
 
     const QString changelog = m_work.filePath(QStringLiteral("changelog"));
-    const Run unpack = run(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("gzip -dc \"$1\" >\"$2\""), QStringLiteral("sh"),
-                                                 installed(QStringLiteral("usr/share/doc/mayatnitsa/changelog.gz")), changelog});
+    const Run unpack = run(QStringLiteral("sh"),
+                           {QStringLiteral("-c"), QStringLiteral("gzip -dc \"$1\" >\"$2\""), QStringLiteral("sh"),
+                            installed(QStringLiteral("usr/share/doc/mayatnitsa/changelog.gz")), changelog});
     QVERIFY2(unpack.exitCode == 0, qPrintable(unpack.output));
     const Run changelogDate = run(QStringLiteral("dpkg-parsechangelog"), {QStringLiteral("-l"), changelog, QStringLiteral("-S"), QStringLiteral("Date")}, true);
     QVERIFY2(changelogDate.exitCode == 0 && changelogDate.errors.isEmpty(), qPrintable(changelogDate.errors));
@@ -356,12 +360,11 @@ void PackageTest::manualPagesRenderWithoutWarnings_data()
     // looks for: no arguments, no files, the flicker warning, Wayland.
     QTest::newRow("English") << QStringLiteral("en") << QStringLiteral("usr/share/man/man1/mayatnitsa.1.gz")
                              << QStringList{QStringLiteral("mayatnitsa - exercise aid for the back while at the computer"),
-                                            QStringLiteral("takes no arguments"), QStringLiteral("FILES"),
-                                            QStringLiteral("cannot bear flicker"), QStringLiteral("ON WAYLAND")};
+                                            QStringLiteral("takes no arguments"), QStringLiteral("FILES"), QStringLiteral("cannot bear flicker"),
+                                            QStringLiteral("ON WAYLAND")};
     QTest::newRow("Russian") << QStringLiteral("ru") << QStringLiteral("usr/share/man/ru/man1/mayatnitsa.1.gz")
-                             << QStringList{QStringLiteral("mayatnitsa - тренажёр для спины за компьютером"),
-                                            QStringLiteral("нет своих параметров"), QStringLiteral("ФАЙЛЫ"),
-                                            QStringLiteral("не переносите мерцания"), QStringLiteral("В WAYLAND")};
+                             << QStringList{QStringLiteral("mayatnitsa - тренажёр для спины за компьютером"), QStringLiteral("нет своих параметров"),
+                                            QStringLiteral("ФАЙЛЫ"), QStringLiteral("не переносите мерцания"), QStringLiteral("В WAYLAND")};
 }
 
 void PackageTest::manualPagesRenderWithoutWarnings()
@@ -377,7 +380,8 @@ void PackageTest::manualPagesRenderWithoutWarnings()
     // Only a MANPATH, not -M, makes it look into the language's directory.
     QProcessEnvironment lookupEnvironment = environment;
     lookupEnvironment.insert(QStringLiteral("MANPATH"), installed(QStringLiteral("usr/share/man")));
-    const Run lookup = run(QStringLiteral("man"), {QStringLiteral("-L"), language, QStringLiteral("-w"), QStringLiteral("mayatnitsa")}, true, lookupEnvironment);
+    const Run lookup
+        = run(QStringLiteral("man"), {QStringLiteral("-L"), language, QStringLiteral("-w"), QStringLiteral("mayatnitsa")}, true, lookupEnvironment);
     QCOMPARE(lookup.output.trimmed(), installed(path));
 
     // Any groff warning fails the page, as it fails it for lintian.

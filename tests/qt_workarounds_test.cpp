@@ -133,14 +133,12 @@ public:
     explicit NameChangeListener(const QString &path)
         : m_path(path)
     {
-        const QDBusReply<QString> address =
-            QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
-                                                                              QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress")));
+        const QDBusReply<QString> address = QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
+            QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"), QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress")));
         if (!address.isValid())
             return;
         m_bus = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address.value(), QStringLiteral("name-change-listener")));
-        m_bus->connect(QString(), m_path, QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("PropertyChange"), this,
-                       SLOT(heard(QDBusMessage)));
+        m_bus->connect(QString(), m_path, QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("PropertyChange"), this, SLOT(heard(QDBusMessage)));
         QDBusMessage registration = QDBusMessage::createMethodCall(QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("/org/a11y/atspi/registry"),
                                                                    QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("RegisterEvent"));
         registration << QStringLiteral("Object:PropertyChange:accessible-name") << QStringList() << QString();

@@ -17,9 +17,9 @@
 
 #include "platform/controls/button.h"
 #include "platform/controls/label.h"
-#include "platform/desktop/motionpreference.h"
 #include "platform/controls/spinedit.h"
 #include "platform/controls/timer.h"
+#include "platform/desktop/motionpreference.h"
 
 #include <QAccessible>
 #include <QDBusConnection>
@@ -140,13 +140,20 @@ void ReducedMotionTest::lowTempoRaisedWhileAnimationsAreOff_data()
 
     // Typed text is pulled in as the click on "Старт" takes the focus; text
     // set by assistive technology, with the focus elsewhere, by the start.
-    QTest::newRow("100, typed") << true << "100" << "334" << 334;
-    QTest::newRow("333, typed") << true << "333" << "334" << 334;
-    QTest::newRow("334, typed") << true << "334" << "334" << 334;
-    QTest::newRow("100, set by assistive technology") << false << "100" << "334" << 334;
-    QTest::newRow("above the range, typed") << true << "70000" << "60000" << 60000;
-    QTest::newRow("empty, typed") << true << "" << "" << 334;
-    QTest::newRow("not a number, set by assistive technology") << false << "сто" << "сто" << 334;
+    QTest::newRow("100, typed") << true << "100"
+                                << "334" << 334;
+    QTest::newRow("333, typed") << true << "333"
+                                << "334" << 334;
+    QTest::newRow("334, typed") << true << "334"
+                                << "334" << 334;
+    QTest::newRow("100, set by assistive technology") << false << "100"
+                                                      << "334" << 334;
+    QTest::newRow("above the range, typed") << true << "70000"
+                                            << "60000" << 60000;
+    QTest::newRow("empty, typed") << true << ""
+                                  << "" << 334;
+    QTest::newRow("not a number, set by assistive technology") << false << "сто"
+                                                               << "сто" << 334;
 }
 
 void ReducedMotionTest::lowTempoRaisedWhileAnimationsAreOff()
@@ -221,7 +228,6 @@ void ReducedMotionTest::changeDuringTheExerciseCountsFromTheNextStart()
     QCOMPARE(trainer->tempoField->text(), QStringLiteral("334"));
     QCOMPARE(trainer->cycleTimer->interval(), 334);
 }
-
 
 void ReducedMotionTest::changeFromAnotherClientIsIgnored()
 {

@@ -150,7 +150,7 @@ void waitForCoarseTimersToRoundDown()
 // Holds `held` down three times, each pressed when coarse timers fire early,
 // and returns the earliest time from a press to the first `stepped` signal
 // of `stepper`, or nothing if a hold brought none in a second.
-template<typename Sender, typename Signal>
+template <typename Sender, typename Signal>
 std::optional<double> earliestFirstRepeat(QToolButton *held, Sender *stepper, Signal stepped)
 {
     double earliest = std::numeric_limits<double>::max();
@@ -227,8 +227,7 @@ void TempoFieldTest::heldArrowNeverRepeatsEarly()
     QVERIFY(QTest::qWaitForWindowExposed(&qtArrow));
     const std::optional<double> qtFirst = earliestFirstRepeat(&qtArrow, &qtArrow, &QAbstractButton::clicked);
     QVERIFY(qtFirst);
-    QEXPECT_FAIL("", "Qt 6.4: QAbstractButton's auto-repeat runs on a coarse timer, which may fire 5 % early; SpinEdit repeats on a precise one",
-                 Continue);
+    QEXPECT_FAIL("", "Qt 6.4: QAbstractButton's auto-repeat runs on a coarse timer, which may fire 5 % early; SpinEdit repeats on a precise one", Continue);
     QVERIFY2(*qtFirst >= 400, qPrintable(QStringLiteral("Qt's first repeat after %1 ms").arg(*qtFirst)));
 
     const std::optional<double> first = earliestFirstRepeat(arrow(Qt::UpArrow), m_program.trainer()->tempoField, &QLineEdit::textChanged);
@@ -244,15 +243,30 @@ void TempoFieldTest::typedCharactersAreFiltered_data()
     QTest::addColumn<int>("beeps");
 
     const QString point = QLocale().decimalPoint();
-    QTest::newRow("digits") << "" << "0123456789" << "0123456789" << 0;
-    QTest::newRow("signs") << "" << "+-" << "+-" << 0;
+    QTest::newRow("digits") << ""
+                            << "0123456789"
+                            << "0123456789" << 0;
+    QTest::newRow("signs") << ""
+                           << "+-"
+                           << "+-" << 0;
     QTest::newRow("decimal separator") << "1" << point << QString("1" + point) << 0;
-    QTest::newRow("Latin letters") << "" << "1e3x" << "13" << 2;
-    QTest::newRow("Cyrillic letter") << "" << "2Ж" << "2" << 1;
-    QTest::newRow("blank and punctuation") << "" << " 5,$" << (point == u"," ? "5," : "5") << (point == u"," ? 2 : 3);
-    QTest::newRow("Enter") << "42" << "\r" << "42" << 1;
-    QTest::newRow("Backspace") << "123" << "\b" << "12" << 0;
-    QTest::newRow("Ctrl combinations") << "123" << "\a\x0f" << "123" << 0;
+    QTest::newRow("Latin letters") << ""
+                                   << "1e3x"
+                                   << "13" << 2;
+    QTest::newRow("Cyrillic letter") << ""
+                                     << "2Ж"
+                                     << "2" << 1;
+    QTest::newRow("blank and punctuation") << ""
+                                           << " 5,$" << (point == u"," ? "5," : "5") << (point == u"," ? 2 : 3);
+    QTest::newRow("Enter") << "42"
+                           << "\r"
+                           << "42" << 1;
+    QTest::newRow("Backspace") << "123"
+                               << "\b"
+                               << "12" << 0;
+    QTest::newRow("Ctrl combinations") << "123"
+                                       << "\a\x0f"
+                                       << "123" << 0;
 }
 
 void TempoFieldTest::typedCharactersAreFiltered()
@@ -288,22 +302,38 @@ void TempoFieldTest::focusOutPullsInOutOfRangeNumbers_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("left");
 
-    QTest::newRow("below the range") << "50" << "100";
-    QTest::newRow("negative") << "-5" << "100";
-    QTest::newRow("above the range") << "70000" << "60000";
-    QTest::newRow("32-bit maximum") << "2147483647" << "60000";
-    QTest::newRow("hexadecimal above the range") << "$FFFF" << "60000";
-    QTest::newRow("hexadecimal negative") << "$FFFFFFFF" << "100";
-    QTest::newRow("blank before a number below the range") << " 7" << "100";
-    QTest::newRow("in range") << "2500" << "2500";
-    QTest::newRow("in range after a blank") << " 500" << " 500";
-    QTest::newRow("in range with a plus") << "+500" << "+500";
-    QTest::newRow("in range in hexadecimal") << "$1F4" << "$1F4";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("letters") << "abc" << "abc";
-    QTest::newRow("decimal separator") << "1.5" << "1.5";
-    QTest::newRow("trailing blank") << "50 " << "50 ";
-    QTest::newRow("beyond 32 bits") << "99999999999" << "99999999999";
+    QTest::newRow("below the range") << "50"
+                                     << "100";
+    QTest::newRow("negative") << "-5"
+                              << "100";
+    QTest::newRow("above the range") << "70000"
+                                     << "60000";
+    QTest::newRow("32-bit maximum") << "2147483647"
+                                    << "60000";
+    QTest::newRow("hexadecimal above the range") << "$FFFF"
+                                                 << "60000";
+    QTest::newRow("hexadecimal negative") << "$FFFFFFFF"
+                                          << "100";
+    QTest::newRow("blank before a number below the range") << " 7"
+                                                           << "100";
+    QTest::newRow("in range") << "2500"
+                              << "2500";
+    QTest::newRow("in range after a blank") << " 500"
+                                            << " 500";
+    QTest::newRow("in range with a plus") << "+500"
+                                          << "+500";
+    QTest::newRow("in range in hexadecimal") << "$1F4"
+                                             << "$1F4";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("letters") << "abc"
+                             << "abc";
+    QTest::newRow("decimal separator") << "1.5"
+                                       << "1.5";
+    QTest::newRow("trailing blank") << "50 "
+                                    << "50 ";
+    QTest::newRow("beyond 32 bits") << "99999999999"
+                                    << "99999999999";
 }
 
 void TempoFieldTest::focusOutPullsInOutOfRangeNumbers()
@@ -374,10 +404,14 @@ void TempoFieldTest::startReadsTheTempo_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<int>("period");
 
-    QTest::newRow("below the minimum") << "50" << "100" << 100;
-    QTest::newRow("above the maximum") << "70000" << "60000" << 60000;
-    QTest::newRow("empty") << "" << "" << 100;
-    QTest::newRow("odd") << "101" << "101" << 101;
+    QTest::newRow("below the minimum") << "50"
+                                       << "100" << 100;
+    QTest::newRow("above the maximum") << "70000"
+                                       << "60000" << 60000;
+    QTest::newRow("empty") << ""
+                           << "" << 100;
+    QTest::newRow("odd") << "101"
+                         << "101" << 101;
 }
 
 void TempoFieldTest::startReadsTheTempo()

@@ -459,12 +459,14 @@ void TrainerCycleTest::finishDuringTheWaitTakesEffectAfterTheTick()
     QVERIFY(pressed < endedSmallPhases().front().ended);
     std::vector<std::pair<QObject *, QEvent::Type>> afterSmallPaint;
     const auto &entries = m_log->entries();
-    for (auto entry = std::find_if(entries.begin(), entries.end(), [](const WidgetLog::Entry &e) { return e.type == QEvent::Paint; }); entry != entries.end(); ++entry) {
+    for (auto entry = std::find_if(entries.begin(), entries.end(), [](const WidgetLog::Entry &e) { return e.type == QEvent::Paint; }); entry != entries.end();
+         ++entry) {
         if (entry->type != QEvent::Paint)
             afterSmallPaint.emplace_back(entry->widget, entry->type);
     }
-    const std::vector<std::pair<QObject *, QEvent::Type>> expected = {
-        {m_program.trainer()->smallDisplay, QEvent::Hide}, {m_program.trainer()->largeDisplay, QEvent::Show}, {m_program.trainer()->largeDisplay, QEvent::Hide}};
+    const std::vector<std::pair<QObject *, QEvent::Type>> expected = {{m_program.trainer()->smallDisplay, QEvent::Hide},
+                                                                      {m_program.trainer()->largeDisplay, QEvent::Show},
+                                                                      {m_program.trainer()->largeDisplay, QEvent::Hide}};
     QVERIFY(afterSmallPaint == expected);
 }
 

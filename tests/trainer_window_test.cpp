@@ -74,7 +74,8 @@ void TrainerWindowTest::controls_data()
     QTest::newRow("smallDisplay") << "smallDisplay" << held(&TrainerWindow::smallDisplay) << QRect(250, 100, 60, 14) << "Ура спорту!" << 11 << false;
     QTest::newRow("phraseCaption") << "phraseCaption" << held(&TrainerWindow::phraseCaption) << QRect(32, 2, 38, 13) << "Фраза " << 11 << true;
     QTest::newRow("tempoCaptionTop") << "tempoCaptionTop" << held(&TrainerWindow::tempoCaptionTop) << QRect(166, 2, 71, 13) << "Время одного" << 11 << true;
-    QTest::newRow("tempoCaptionBottom") << "tempoCaptionBottom" << held(&TrainerWindow::tempoCaptionBottom) << QRect(170, 18, 65, 13) << "наклона (мс)" << 11 << true;
+    QTest::newRow("tempoCaptionBottom") << "tempoCaptionBottom" << held(&TrainerWindow::tempoCaptionBottom) << QRect(170, 18, 65, 13) << "наклона (мс)" << 11
+                                        << true;
     QTest::newRow("phraseLimitNote") << "phraseLimitNote" << held(&TrainerWindow::phraseLimitNote) << QRect(8, 16, 86, 13) << "(до 10 символов)" << 11 << true;
     QTest::newRow("largeDisplay") << "largeDisplay" << held(&TrainerWindow::largeDisplay) << QRect(2, 50, 583, 128) << "Ура спорту!" << 113 << false;
     QTest::newRow("startStopButton") << "startStopButton" << held(&TrainerWindow::startStopButton) << QRect(304, 8, 49, 25) << "Старт" << 11 << true;
@@ -104,7 +105,8 @@ void TrainerWindowTest::controls()
     QCOMPARE(control->isVisible(), shown);
     if (qobject_cast<Label *>(control)) {
         QCOMPARE(control->pos(), geometry.topLeft());
-        QVERIFY2(std::abs(control->width() - geometry.width()) <= std::max(2, geometry.width() * 15 / 100) && std::abs(control->height() - geometry.height()) <= 2,
+        QVERIFY2(std::abs(control->width() - geometry.width()) <= std::max(2, geometry.width() * 15 / 100)
+                     && std::abs(control->height() - geometry.height()) <= 2,
                  qPrintable(QStringLiteral("%1 x %2").arg(control->width()).arg(control->height())));
     } else {
         QCOMPARE(control->geometry(), geometry);

@@ -31,9 +31,16 @@ namespace {
 // The libraries of an OpenGL driver and of Qt's EGL integration, by the
 // start of their file names.
 const QStringList driverLibraries = {
-    QStringLiteral("libEGL_mesa"), QStringLiteral("libGLX_mesa"), QStringLiteral("libgallium"), QStringLiteral("libLLVM"),
-    QStringLiteral("libglapi"),    QStringLiteral("libgbm"),      QStringLiteral("libdrm"),     QStringLiteral("libwayland-egl"),
-    QStringLiteral("libQt6WaylandEglClientHwIntegration"), QStringLiteral("libqt-plugin-wayland-egl"),
+    QStringLiteral("libEGL_mesa"),
+    QStringLiteral("libGLX_mesa"),
+    QStringLiteral("libgallium"),
+    QStringLiteral("libLLVM"),
+    QStringLiteral("libglapi"),
+    QStringLiteral("libgbm"),
+    QStringLiteral("libdrm"),
+    QStringLiteral("libwayland-egl"),
+    QStringLiteral("libQt6WaylandEglClientHwIntegration"),
+    QStringLiteral("libqt-plugin-wayland-egl"),
 };
 
 // The driver libraries this process has mapped.
@@ -42,7 +49,7 @@ QStringList mappedDrivers()
     QStringList found;
     for (const QString &library : mappedFileNames(getpid())) {
         const bool driver = library.endsWith(QLatin1String("_dri.so"))
-                         || std::any_of(driverLibraries.begin(), driverLibraries.end(), [&](const QString &name) { return library.startsWith(name); });
+            || std::any_of(driverLibraries.begin(), driverLibraries.end(), [&](const QString &name) { return library.startsWith(name); });
         if (driver)
             found.append(library);
     }

@@ -25,8 +25,8 @@
 #include "platform/controls/timer.h"
 #include "platform/desktop/waylanddesktop.h"
 
-#include <QGuiApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -133,7 +133,9 @@ void WaylandTest::exerciseCycleRuns()
     QCOMPARE(m_program.trainer()->cycleTimer->interval(), tempo);
     // One tick: the small display is painted, then, half the tempo later,
     // the large one is shown in its place.
-    const auto tickDone = [&] { return !log.times(m_program.trainer()->smallDisplay, QEvent::Paint).empty() && !log.times(m_program.trainer()->largeDisplay, QEvent::Paint).empty(); };
+    const auto tickDone = [&] {
+        return !log.times(m_program.trainer()->smallDisplay, QEvent::Paint).empty() && !log.times(m_program.trainer()->largeDisplay, QEvent::Paint).empty();
+    };
     QVERIFY(runEventLoopUntil(tickDone, 5000));
     const Clock::time_point smallPainted = log.times(m_program.trainer()->smallDisplay, QEvent::Paint).front();
     const Clock::time_point largeShown = log.times(m_program.trainer()->largeDisplay, QEvent::Show).front();
@@ -189,7 +191,7 @@ void WaylandTest::closingTheTrainerEndsTheLoopWithZero()
 
 void WaylandTest::programStartsOnWayland_data()
 {
-    QTest::addColumn<QString>("platform");    // QT_QPA_PLATFORM, unset when empty
+    QTest::addColumn<QString>("platform"); // QT_QPA_PLATFORM, unset when empty
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<bool>("defaultSocket"); // WAYLAND_DISPLAY unset, the compositor at wayland-0
     QTest::newRow("Wayland named") << QStringLiteral("wayland") << QStringList() << false;
@@ -204,8 +206,10 @@ void WaylandTest::programStartsOnWayland()
     QFETCH(QString, platform);
     QFETCH(QStringList, arguments);
     QFETCH(bool, defaultSocket);
-    QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("weston-screenshooter")).isEmpty(), "weston-screenshooter is missing; install the Debian package weston");
-    QVERIFY2(qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"), "no D-Bus session; run the test with wayland_session.sh, which needs the Debian package dbus");
+    QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("weston-screenshooter")).isEmpty(),
+             "weston-screenshooter is missing; install the Debian package weston");
+    QVERIFY2(qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"),
+             "no D-Bus session; run the test with wayland_session.sh, which needs the Debian package dbus");
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     if (!platform.isEmpty())

@@ -397,9 +397,8 @@ void WindowSetTest::othersStayOffTheTaskbar()
 {
     QVERIFY(m_program.showTrainer());
     XClient desktop;
-    const auto offTaskbar = [&](QWidget *form) {
-        return desktop.atomNames(xcb_window_t(form->winId()), "_NET_WM_STATE").contains("_NET_WM_STATE_SKIP_TASKBAR");
-    };
+    const auto offTaskbar
+        = [&](QWidget *form) { return desktop.atomNames(xcb_window_t(form->winId()), "_NET_WM_STATE").contains("_NET_WM_STATE_SKIP_TASKBAR"); };
     for (Form *form : {static_cast<Form *>(m_program.about()), static_cast<Form *>(m_program.help())}) {
         // The window manager drops the state when a window is hidden, so
         // every showing must carry it again.
@@ -510,7 +509,8 @@ void WindowSetTest::scrollBarsFollowVisibleControls()
     const QScrollBar *across = scroller->horizontalScrollBar();
     const QScrollBar *down = scroller->verticalScrollBar();
     const QSize designed = m_program.trainer()->size();
-    qInfo("client area %dx%d; the hidden large display reaches %d pixels across", designed.width(), designed.height(), m_program.trainer()->largeDisplay->geometry().right() + 1);
+    qInfo("client area %dx%d; the hidden large display reaches %d pixels across", designed.width(), designed.height(),
+          m_program.trainer()->largeDisplay->geometry().right() + 1);
     QVERIFY(!across->isVisible() && !down->isVisible());
 
     // Narrower than the last button: the bar across comes, and goes again.
@@ -543,12 +543,18 @@ void WindowSetTest::handlerErrorsShowInTheBoxAndTheLoopGoesOn_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("ends in a letter") << "Disk not ready" << "Disk not ready.";
-    QTest::newRow("ends in a digit") << "Error 5" << "Error 5.";
-    QTest::newRow("ends in a full stop") << "Stopped." << "Stopped.";
-    QTest::newRow("ends in an exclamation mark") << "Stop!" << "Stop!";
-    QTest::newRow("ends in a parenthesis") << "Failed (busy)" << "Failed (busy)";
-    QTest::newRow("Cyrillic") << "Ошибка" << "Ошибка.";
+    QTest::newRow("ends in a letter") << "Disk not ready"
+                                      << "Disk not ready.";
+    QTest::newRow("ends in a digit") << "Error 5"
+                                     << "Error 5.";
+    QTest::newRow("ends in a full stop") << "Stopped."
+                                         << "Stopped.";
+    QTest::newRow("ends in an exclamation mark") << "Stop!"
+                                                 << "Stop!";
+    QTest::newRow("ends in a parenthesis") << "Failed (busy)"
+                                           << "Failed (busy)";
+    QTest::newRow("Cyrillic") << "Ошибка"
+                              << "Ошибка.";
 }
 
 void WindowSetTest::handlerErrorsShowInTheBoxAndTheLoopGoesOn()

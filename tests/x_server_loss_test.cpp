@@ -35,10 +35,10 @@ public:
     PrivateServer()
     {
         // Xvfb writes the display number it picked to the descriptor given.
-        m_server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                                                 QStringLiteral("800x600x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")});
-        while (m_server.waitForReadyRead(10000) && !m_server.canReadLine()) {
-        }
+        m_server.start(QStringLiteral("Xvfb"),
+                       {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("800x600x24"),
+                        QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")});
+        while (m_server.waitForReadyRead(10000) && !m_server.canReadLine()) { }
         if (m_server.canReadLine())
             m_display = ':' + QString::fromLatin1(m_server.readLine().trimmed());
     }
@@ -127,14 +127,13 @@ void XServerLossTest::programWithoutAServerSaysSo_data()
     QTest::newRow("Wayland asked for, no compositor") << QString() << QStringLiteral("wayland") << false
                                                       << QStringLiteral("(no Wayland compositor at %1/wayland-0)").arg(m_emptyRuntimeDirectory.path())
                                                       << setDisplay;
-    QTest::newRow("Wayland asked for, stale socket") << QString() << QStringLiteral("wayland") << true
-                                                     << QStringLiteral("(the Wayland compositor at %1/wayland-0 does not answer)")
-                                                            .arg(m_staleRuntimeDirectory.path())
-                                                     << setDisplay;
-    QTest::newRow("Wayland asked for, X server answers") << QStringLiteral("answering") << QStringLiteral("wayland") << false
-                                                         << QStringLiteral("(no Wayland compositor at %1/wayland-0)").arg(m_emptyRuntimeDirectory.path())
-                                                         << QStringLiteral("or start it with -platform xcb to use the X server in DISPLAY (%1)")
-                                                                .arg(m_answeringServer.display());
+    QTest::newRow("Wayland asked for, stale socket")
+        << QString() << QStringLiteral("wayland") << true
+        << QStringLiteral("(the Wayland compositor at %1/wayland-0 does not answer)").arg(m_staleRuntimeDirectory.path()) << setDisplay;
+    QTest::newRow("Wayland asked for, X server answers")
+        << QStringLiteral("answering") << QStringLiteral("wayland") << false
+        << QStringLiteral("(no Wayland compositor at %1/wayland-0)").arg(m_emptyRuntimeDirectory.path())
+        << QStringLiteral("or start it with -platform xcb to use the X server in DISPLAY (%1)").arg(m_answeringServer.display());
 }
 
 void XServerLossTest::programWithoutAServerSaysSo()

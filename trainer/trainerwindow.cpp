@@ -104,12 +104,13 @@ void TrainerWindow::tick()
     // tempo field later, the window thread blocked meanwhile. The field is
     // locked while the cycle runs, but assistive technology can still set
     // its text, and a wait must never come from text nobody checked.
-    repaintAt(smallShown + std::chrono::milliseconds(cycleTimer->interval() / 2),
-              [this] {
-                  smallDisplay->hide();
-                  largeDisplay->show();
-              },
-              displayArea());
+    repaintAt(
+        smallShown + std::chrono::milliseconds(cycleTimer->interval() / 2),
+        [this] {
+            smallDisplay->hide();
+            largeDisplay->show();
+        },
+        displayArea());
 }
 
 bool TrainerWindow::isRunning() const

@@ -138,8 +138,8 @@ void EditField::keyPressEvent(QKeyEvent *event)
         if (admitted == typed) {
             QLineEdit::keyPressEvent(event);
         } else if (!admitted.isEmpty()) {
-            QKeyEvent admittedKey(event->type(), event->key(), event->modifiers(), event->nativeScanCode(), event->nativeVirtualKey(),
-                                  event->nativeModifiers(), admitted, event->isAutoRepeat(), event->count(), event->device());
+            QKeyEvent admittedKey(event->type(), event->key(), event->modifiers(), event->nativeScanCode(), event->nativeVirtualKey(), event->nativeModifiers(),
+                                  admitted, event->isAutoRepeat(), event->count(), event->device());
             QLineEdit::keyPressEvent(&admittedKey);
             event->setAccepted(admittedKey.isAccepted());
         }

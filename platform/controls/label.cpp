@@ -8,9 +8,9 @@
 
 #include <QAccessible>
 #include <QFontMetricsF>
-#include <QtMath>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QtMath>
 
 #include <limits>
 

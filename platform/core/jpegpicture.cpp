@@ -9,8 +9,8 @@
 #include <cstdio> // jpeglib.h uses FILE and size_t without declaring them.
 #include <string>
 
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 
 namespace {
 

@@ -40,8 +40,8 @@ bool sendNameChange(const QDBusConnection &connection, QAccessibleInterface *int
     application << connection.baseService() << QDBusObjectPath(rootPath);
     application.endStructure();
     QDBusMessage signal = QDBusMessage::createSignal(pathOf(interface), QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("PropertyChange"));
-    signal.setArguments({QStringLiteral("accessible-name"), 0, 0, QVariant::fromValue(QDBusVariant(interface->text(QAccessible::Name))),
-                         QVariant::fromValue(application)});
+    signal.setArguments(
+        {QStringLiteral("accessible-name"), 0, 0, QVariant::fromValue(QDBusVariant(interface->text(QAccessible::Name))), QVariant::fromValue(application)});
     return connection.send(signal);
 }
 

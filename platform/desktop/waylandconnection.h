@@ -36,5 +36,4 @@ void waylandAllowIdle(wl_display *display, zwp_idle_inhibitor_v1 *inhibitor);
 // Whether the compositor offers to draw the frames of windows itself (the
 // xdg-decoration extension), which Qt asks of it for every window.
 bool waylandCompositorDrawsFrames(wl_display *display);
-
 }

@@ -92,7 +92,8 @@ void X11Desktop::skipTaskbar(QWidget *window)
     // Keep whatever states Qt or the user set already; Qt merges them with its
     // own when it maps the window.
     std::vector<xcb_atom_t> states;
-    if (xcb_get_property_reply_t *reply = xcb_get_property_reply(m_connection, xcb_get_property(m_connection, 0, id, m_wmState, XCB_ATOM_ATOM, 0, 64), nullptr)) {
+    if (xcb_get_property_reply_t *reply
+        = xcb_get_property_reply(m_connection, xcb_get_property(m_connection, 0, id, m_wmState, XCB_ATOM_ATOM, 0, 64), nullptr)) {
         const auto *existing = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
         states.assign(existing, existing + xcb_get_property_value_length(reply) / int(sizeof(xcb_atom_t)));
         free(reply);
@@ -110,14 +111,15 @@ void X11Desktop::requestFrameExtents(QWidget *window)
     message.format = 32;
     message.window = xcb_window_t(window->winId());
     message.type = m_requestFrameExtents;
-    xcb_send_event(m_connection, 0, screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT, reinterpret_cast<const char *>(&message));
+    xcb_send_event(m_connection, 0, screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char *>(&message));
     xcb_flush(m_connection);
 }
 
 std::optional<QMargins> X11Desktop::readFrameExtents(QWidget *window)
 {
-    xcb_get_property_reply_t *reply =
-        xcb_get_property_reply(m_connection, xcb_get_property(m_connection, 0, xcb_window_t(window->winId()), m_frameExtents, XCB_ATOM_CARDINAL, 0, 4), nullptr);
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        m_connection, xcb_get_property(m_connection, 0, xcb_window_t(window->winId()), m_frameExtents, XCB_ATOM_CARDINAL, 0, 4), nullptr);
     std::optional<QMargins> result;
     if (reply && xcb_get_property_value_length(reply) == 4 * int(sizeof(uint32_t))) {
         // The window manager counts device pixels, the window's geometry

@@ -3,11 +3,11 @@
 
 #include "platform/forms/application.h"
 
-#include "platform/desktop/accessibilityupdates.h"
-#include "platform/desktop/desktop.h"
-#include "platform/core/applicationtitle.h"
 #include "platform/controls/errorbox.h"
 #include "platform/controls/labelaccessible.h"
+#include "platform/core/applicationtitle.h"
+#include "platform/desktop/accessibilityupdates.h"
+#include "platform/desktop/desktop.h"
 #include "platform/forms/form.h"
 
 #include <QApplication>

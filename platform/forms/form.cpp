@@ -3,12 +3,12 @@
 
 #include "platform/forms/form.h"
 
-#include "platform/forms/application.h"
-#include "platform/forms/autoscrollarea.h"
-#include "platform/desktop/desktop.h"
-#include "platform/forms/frameextents.h"
 #include "platform/core/installedfont.h"
 #include "platform/core/sleep.h"
+#include "platform/desktop/desktop.h"
+#include "platform/forms/application.h"
+#include "platform/forms/autoscrollarea.h"
+#include "platform/forms/frameextents.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -127,8 +127,7 @@ std::chrono::steady_clock::time_point Form::repaintNow(const QRegion &area)
     return handedOver;
 }
 
-std::chrono::steady_clock::time_point Form::repaintAt(std::chrono::steady_clock::time_point deadline, const std::function<void()> &change,
-                                                     const QRegion &area)
+std::chrono::steady_clock::time_point Form::repaintAt(std::chrono::steady_clock::time_point deadline, const std::function<void()> &change, const QRegion &area)
 {
     const auto wake = deadline - m_repaintLead.value();
     sleepUntil(wake);

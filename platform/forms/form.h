@@ -69,8 +69,7 @@ public:
     // thread wakes ahead of the deadline by what the last pictures took from
     // the wake-up to their hand-over, so that the picture is handed over at
     // the deadline rather than that much after it.
-    std::chrono::steady_clock::time_point repaintAt(std::chrono::steady_clock::time_point deadline, const std::function<void()> &change,
-                                                    const QRegion &area);
+    std::chrono::steady_clock::time_point repaintAt(std::chrono::steady_clock::time_point deadline, const std::function<void()> &change, const QRegion &area);
 
 protected:
     // Wraps `action` for connecting to a control's signal as one of the

@@ -14,8 +14,9 @@ inline bool setAnimations(bool enabled)
 {
     QProcess gsettings;
     gsettings.setProcessChannelMode(QProcess::ForwardedChannels);
-    gsettings.start(QStringLiteral("gsettings"), {QStringLiteral("set"), QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("enable-animations"),
-                                                  enabled ? QStringLiteral("true") : QStringLiteral("false")});
+    gsettings.start(QStringLiteral("gsettings"),
+                    {QStringLiteral("set"), QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("enable-animations"),
+                     enabled ? QStringLiteral("true") : QStringLiteral("false")});
     return gsettings.waitForFinished(10000) && gsettings.exitStatus() == QProcess::NormalExit && gsettings.exitCode() == 0;
 }
 

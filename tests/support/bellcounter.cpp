@@ -18,8 +18,8 @@ namespace testsupport {
 BellCounter::BellCounter()
     : m_connection(xcb_connect(nullptr, nullptr))
 {
-    xcb_xkb_use_extension_reply_t *use =
-        xcb_xkb_use_extension_reply(m_connection, xcb_xkb_use_extension(m_connection, XCB_XKB_MAJOR_VERSION, XCB_XKB_MINOR_VERSION), nullptr);
+    xcb_xkb_use_extension_reply_t *use
+        = xcb_xkb_use_extension_reply(m_connection, xcb_xkb_use_extension(m_connection, XCB_XKB_MAJOR_VERSION, XCB_XKB_MINOR_VERSION), nullptr);
     const xcb_query_extension_reply_t *extension = xcb_get_extension_data(m_connection, &xcb_xkb_id);
     m_listening = use && use->supported && extension && extension->present;
     free(use);

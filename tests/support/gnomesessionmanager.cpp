@@ -18,28 +18,28 @@ namespace testsupport {
 
 namespace {
 
-const QString service = QStringLiteral("org.gnome.SessionManager");
-const QString sessionName = QStringLiteral("mayatnitsa-test");
+    const QString service = QStringLiteral("org.gnome.SessionManager");
+    const QString sessionName = QStringLiteral("mayatnitsa-test");
 
-// Calls a method of the session manager's object at `path` and waits for the
-// answer. A plain message, unlike QDBusInterface, needs no introspection.
-QDBusMessage call(const QString &path, const QString &interface, const QString &method, const QVariantList &arguments = {})
-{
-    QDBusMessage message = QDBusMessage::createMethodCall(service, path, interface, method);
-    message.setArguments(arguments);
-    return QDBusConnection::sessionBus().call(message);
-}
-
-void stop(QProcess &process)
-{
-    if (process.state() == QProcess::NotRunning)
-        return;
-    process.terminate();
-    if (!process.waitForFinished(5000)) {
-        process.kill();
-        process.waitForFinished();
+    // Calls a method of the session manager's object at `path` and waits for the
+    // answer. A plain message, unlike QDBusInterface, needs no introspection.
+    QDBusMessage call(const QString &path, const QString &interface, const QString &method, const QVariantList &arguments = {})
+    {
+        QDBusMessage message = QDBusMessage::createMethodCall(service, path, interface, method);
+        message.setArguments(arguments);
+        return QDBusConnection::sessionBus().call(message);
     }
-}
+
+    void stop(QProcess &process)
+    {
+        if (process.state() == QProcess::NotRunning)
+            return;
+        process.terminate();
+        if (!process.waitForFinished(5000)) {
+            process.kill();
+            process.waitForFinished();
+        }
+    }
 
 } // namespace
 

@@ -50,7 +50,6 @@ inline void typeText(QWidget *widget, const QString &text)
     }
 }
 
-
 // Commits `text` to the widget as an input method does once the user has
 // composed it.
 inline void commitInputMethodText(QWidget *widget, const QString &text)

@@ -15,24 +15,24 @@ namespace testsupport {
 
 namespace {
 
-const QString kwinService = QStringLiteral("org.kde.KWin");
+    const QString kwinService = QStringLiteral("org.kde.KWin");
 
-// Calls a method of KWin's and waits for the answer. A plain message,
-// unlike QDBusInterface, needs no introspection.
-QDBusMessage callKWin(const QString &path, const QString &interface, const QString &method, const QVariantList &arguments = {})
-{
-    QDBusMessage message = QDBusMessage::createMethodCall(kwinService, path, interface, method);
-    message.setArguments(arguments);
-    return QDBusConnection::sessionBus().call(message);
-}
+    // Calls a method of KWin's and waits for the answer. A plain message,
+    // unlike QDBusInterface, needs no introspection.
+    QDBusMessage callKWin(const QString &path, const QString &interface, const QString &method, const QVariantList &arguments = {})
+    {
+        QDBusMessage message = QDBusMessage::createMethodCall(kwinService, path, interface, method);
+        message.setArguments(arguments);
+        return QDBusConnection::sessionBus().call(message);
+    }
 
-// What KWin has written to its log, which kwin_session.sh names; a
-// script's print() lands there, after "js: ".
-QByteArray kwinLog()
-{
-    QFile log(qEnvironmentVariable("KWIN_LOG"));
-    return log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
-}
+    // What KWin has written to its log, which kwin_session.sh names; a
+    // script's print() lands there, after "js: ".
+    QByteArray kwinLog()
+    {
+        QFile log(qEnvironmentVariable("KWIN_LOG"));
+        return log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+    }
 
 } // namespace
 

@@ -28,11 +28,11 @@ PrivateSessionBus::PrivateSessionBus(Services services)
             return;
         file.write("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
                    " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                   "<busconfig><type>session</type><listen>unix:dir=" +
-                   m_dir.path().toUtf8() +
-                   "</listen><auth>EXTERNAL</auth>"
-                   "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/><allow own=\"*\"/></policy>"
-                   "</busconfig>\n");
+                   "<busconfig><type>session</type><listen>unix:dir="
+                   + m_dir.path().toUtf8()
+                   + "</listen><auth>EXTERNAL</auth>"
+                     "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/><allow own=\"*\"/></policy>"
+                     "</busconfig>\n");
         file.close();
         arguments.append(QStringLiteral("--config-file=") + config);
     }

@@ -20,22 +20,22 @@ namespace testsupport {
 
 namespace {
 
-ProcessMemory readMemory(const std::string &statusFile)
-{
-    ProcessMemory memory;
-    const std::pair<std::string, long ProcessMemory::*> fields[] = {
-        {"VmRSS:", &ProcessMemory::residentKiB}, {"RssAnon:", &ProcessMemory::anonymousKiB}, {"RssFile:", &ProcessMemory::fileKiB},
-        {"RssShmem:", &ProcessMemory::sharedKiB}, {"VmHWM:", &ProcessMemory::peakKiB},
-    };
-    std::ifstream status(statusFile);
-    for (std::string line; std::getline(status, line);) {
-        for (const auto &[name, field] : fields) {
-            if (line.starts_with(name))
-                memory.*field = std::atol(line.c_str() + name.size());
+    ProcessMemory readMemory(const std::string &statusFile)
+    {
+        ProcessMemory memory;
+        const std::pair<std::string, long ProcessMemory::*> fields[] = {
+            {"VmRSS:", &ProcessMemory::residentKiB},  {"RssAnon:", &ProcessMemory::anonymousKiB}, {"RssFile:", &ProcessMemory::fileKiB},
+            {"RssShmem:", &ProcessMemory::sharedKiB}, {"VmHWM:", &ProcessMemory::peakKiB},
+        };
+        std::ifstream status(statusFile);
+        for (std::string line; std::getline(status, line);) {
+            for (const auto &[name, field] : fields) {
+                if (line.starts_with(name))
+                    memory.*field = std::atol(line.c_str() + name.size());
+            }
         }
+        return memory;
     }
-    return memory;
-}
 
 } // namespace
 

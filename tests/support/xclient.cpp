@@ -46,10 +46,10 @@ std::vector<xcb_window_t> XClient::children(xcb_window_t window)
 
 QImage XClient::grab(const QRect &area)
 {
-    xcb_get_image_reply_t *reply = xcb_get_image_reply(
-        m_connection,
-        xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root(), int16_t(area.x()), int16_t(area.y()), uint16_t(area.width()), uint16_t(area.height()), ~0u),
-        nullptr);
+    xcb_get_image_reply_t *reply = xcb_get_image_reply(m_connection,
+                                                       xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root(), int16_t(area.x()), int16_t(area.y()),
+                                                                     uint16_t(area.width()), uint16_t(area.height()), ~0u),
+                                                       nullptr);
     if (!reply)
         return {};
     // A 24-bit screen stores each pixel in 32 bits, as QImage::Format_RGB32 does.
@@ -64,8 +64,7 @@ QImage XClient::grab(const QRect &area)
 
 xcb_atom_t XClient::atom(const char *name)
 {
-    xcb_intern_atom_reply_t *reply =
-        xcb_intern_atom_reply(m_connection, xcb_intern_atom(m_connection, 0, uint16_t(strlen(name)), name), nullptr);
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(m_connection, xcb_intern_atom(m_connection, 0, uint16_t(strlen(name)), name), nullptr);
     const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     free(reply);
     return result;
@@ -73,8 +72,8 @@ xcb_atom_t XClient::atom(const char *name)
 
 QByteArray XClient::property(xcb_window_t window, const char *name)
 {
-    xcb_get_property_reply_t *reply =
-        xcb_get_property_reply(m_connection, xcb_get_property(m_connection, 0, window, atom(name), XCB_ATOM_ANY, 0, 4096), nullptr);
+    xcb_get_property_reply_t *reply
+        = xcb_get_property_reply(m_connection, xcb_get_property(m_connection, 0, window, atom(name), XCB_ATOM_ANY, 0, 4096), nullptr);
     if (!reply)
         return {};
     QByteArray value(static_cast<const char *>(xcb_get_property_value(reply)), xcb_get_property_value_length(reply));
@@ -146,8 +145,8 @@ bool XClient::isViewable(xcb_window_t window)
 QRect XClient::frameGeometry(xcb_window_t window)
 {
     xcb_get_geometry_reply_t *geometry = xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr);
-    xcb_translate_coordinates_reply_t *origin =
-        xcb_translate_coordinates_reply(m_connection, xcb_translate_coordinates(m_connection, window, root(), 0, 0), nullptr);
+    xcb_translate_coordinates_reply_t *origin
+        = xcb_translate_coordinates_reply(m_connection, xcb_translate_coordinates(m_connection, window, root(), 0, 0), nullptr);
     QRect result;
     if (geometry && origin) {
         std::vector<uint32_t> extents = cardinals(window, "_NET_FRAME_EXTENTS"); // left, right, top, bottom
@@ -279,10 +278,10 @@ std::map<std::string, long> XClient::resourcesOfClientOf(xcb_window_t window)
     std::map<std::string, long> counts;
     if (!hasResourceExtension())
         return counts;
-    xcb_res_query_client_resources_reply_t *resources =
-        xcb_res_query_client_resources_reply(m_connection, xcb_res_query_client_resources(m_connection, window), nullptr);
-    xcb_res_query_client_pixmap_bytes_reply_t *pixmaps =
-        xcb_res_query_client_pixmap_bytes_reply(m_connection, xcb_res_query_client_pixmap_bytes(m_connection, window), nullptr);
+    xcb_res_query_client_resources_reply_t *resources
+        = xcb_res_query_client_resources_reply(m_connection, xcb_res_query_client_resources(m_connection, window), nullptr);
+    xcb_res_query_client_pixmap_bytes_reply_t *pixmaps
+        = xcb_res_query_client_pixmap_bytes_reply(m_connection, xcb_res_query_client_pixmap_bytes(m_connection, window), nullptr);
     if (resources && pixmaps) {
         for (auto it = xcb_res_query_client_resources_types_iterator(resources); it.rem; xcb_res_type_next(&it)) {
             std::string kind = "atom " + std::to_string(it.data->resource_type);
@@ -423,8 +422,8 @@ xcb_keycode_t XClient::keycodeOf(uint32_t keysym)
 {
     const xcb_setup_t *setup = xcb_get_setup(m_connection);
     const int count = setup->max_keycode - setup->min_keycode + 1;
-    xcb_get_keyboard_mapping_reply_t *reply =
-        xcb_get_keyboard_mapping_reply(m_connection, xcb_get_keyboard_mapping(m_connection, setup->min_keycode, uint8_t(count)), nullptr);
+    xcb_get_keyboard_mapping_reply_t *reply
+        = xcb_get_keyboard_mapping_reply(m_connection, xcb_get_keyboard_mapping(m_connection, setup->min_keycode, uint8_t(count)), nullptr);
     xcb_keycode_t found = 0;
     if (reply) {
         const xcb_keysym_t *keysyms = xcb_get_keyboard_mapping_keysyms(reply);
