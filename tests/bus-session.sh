@@ -33,3 +33,16 @@ end_bus_session() {
     done
     kill -KILL -- "-$bus_session_group" 2>/dev/null || true
 }
+
+# For a session script that must itself run on the bus: runs SCRIPT
+# [ARGUMENT...] again there, with the variable MARKER set to yes so that
+# the second run knows where it is, and exits with its status.
+# Usage: rerun_on_own_bus MARKER "$0" "$@"
+rerun_on_own_bus() {
+    eval "$1=yes; export $1"
+    shift
+    trap 'end_bus_session; exit 1' INT TERM
+    rerun_status=0
+    run_bus_session "$@" || rerun_status=$?
+    exit "$rerun_status"
+}

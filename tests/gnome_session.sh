@@ -18,12 +18,7 @@ set -eu
 
 if [ "${GNOME_SESSION_BUS:-}" != yes ]; then
     . "$(dirname "$0")/bus-session.sh"
-    GNOME_SESSION_BUS=yes
-    export GNOME_SESSION_BUS
-    trap 'end_bus_session; exit 1' INT TERM
-    status=0
-    run_bus_session "$0" "$@" || status=$?
-    exit "$status"
+    rerun_on_own_bus GNOME_SESSION_BUS "$0" "$@"
 fi
 unset GNOME_SESSION_BUS
 

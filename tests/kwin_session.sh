@@ -20,12 +20,7 @@ set -eu
 if [ "${KWIN_SESSION_BUS:-}" != yes ]; then
     # The compositor and the command share a session bus of their own.
     . "$(dirname "$0")/bus-session.sh"
-    KWIN_SESSION_BUS=yes
-    export KWIN_SESSION_BUS
-    trap 'end_bus_session; exit 1' INT TERM
-    status=0
-    run_bus_session "$0" "$@" || status=$?
-    exit "$status"
+    rerun_on_own_bus KWIN_SESSION_BUS "$0" "$@"
 fi
 unset KWIN_SESSION_BUS
 
