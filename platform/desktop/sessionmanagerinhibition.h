@@ -3,11 +3,9 @@
 
 #pragma once
 
-#include <QDBusConnection>
-#include <QObject>
-#include <QString>
+#include "platform/desktop/cookieinhibition.h"
 
-#include <optional>
+#include <QString>
 
 class QDBusPendingCallWatcher;
 
@@ -22,12 +20,10 @@ class QDBusPendingCallWatcher;
 // looked up first (GetNameOwner, which never has the bus start a service),
 // and the inhibition is asked of that very connection and handed back to
 // it, so that a session manager started afresh meanwhile is never sent a
-// cookie it did not grant. Every call is asynchronous. A release that comes
-// before the cookie hands it back when it arrives, and one that comes
-// before the lookup's answer asks for nothing; the object lives on for that
-// after its asker has gone, and deletes itself once it is over. The session
-// manager ends the inhibition by itself when the program leaves the bus.
-class SessionManagerInhibition : public QObject {
+// cookie it did not grant. A release that comes before the lookup's answer
+// asks for nothing. The session manager ends the inhibition by itself when
+// the program leaves the bus.
+class SessionManagerInhibition : public CookieInhibition {
     Q_OBJECT
 
 public:
@@ -35,20 +31,9 @@ public:
     // desktop names windows otherwise (Wayland).
     SessionManagerInhibition(const QDBusConnection &bus, uint window, const QString &reason);
 
-    // Ends the inhibition now, or as soon as the session manager has
-    // granted it.
-    void release();
-
 private:
     void ownerRead(QDBusPendingCallWatcher *call);
-    void answered(QDBusPendingCallWatcher *call);
-    void handBack();
 
-    QDBusConnection m_bus;
     uint m_window;
     QString m_reason;
-    // The session manager's unique connection name, once known.
-    QString m_owner;
-    std::optional<uint> m_cookie;
-    bool m_released = false;
 };
