@@ -161,10 +161,9 @@ void BadInputTest::startTakesWhatTheFieldsHold_data()
     tempoRow("tempo: mathematical digits, pasted", paste, "𝟐𝟓𝟎𝟎", "𝟐𝟓𝟎𝟎", "𝟐𝟓𝟎𝟎", 100);
     tempoRow("tempo: mathematical digits, typed", type, "𝟐𝟓𝟎𝟎", "", "", 100, 4);
     tempoRow("tempo: control characters, pasted", paste, "\t2500\a", "\t2500\a", "\t2500\a", 100);
-    tempoRow("tempo: control characters, typed", type,
-             "25\a0\x0f"
-             "0",
-             "2500", "2500", 2500);
+    // clang-format off
+    tempoRow("tempo: control characters, typed", type, "25\a0\x0f" "0", "2500", "2500", 2500);
+    // clang-format on
     tempoRow("tempo: 10 000 digits", paste, QString(10000, u'7'), QString(10000, u'7'), QString(10000, u'7'), 100);
     tempoRow("tempo: 10 000 digits, mostly leading zeros", paste, QString(9996, u'0') + "2500", QString(9996, u'0') + "2500", QString(9996, u'0') + "2500",
              2500);
@@ -195,10 +194,9 @@ void BadInputTest::startTakesWhatTheFieldsHold_data()
     phraseRow("phrase: full-width digits, composed", compose, "０１２３４５６７８９０", "０１２３４５６７８９", "０１２３４５６７８９");
     phraseRow("phrase: Japanese, composed", compose, "ひらがなカタカナ漢字です", "ひらがなカタカナ漢字", "ひらがなカタカナ漢字");
     phraseRow("phrase: control characters, pasted", paste, "a\tb\ac", "a\tb\ac", "a\tb\ac");
-    phraseRow("phrase: control characters, typed", type,
-              "a\ab\x0f"
-              "c",
-              "abc", "abc");
+    // clang-format off
+    phraseRow("phrase: control characters, typed", type, "a\ab\x0f" "c", "abc", "abc");
+    // clang-format on
     phraseRow("phrase: 10 000 characters", paste, QString(10000, u'Ж'), QString(10, u'Ж'), QString(10, u'Ж'));
     phraseRow("phrase: right-to-left text, pasted", paste, "שלום עולם!", "שלום עולם!", "שלום עולם!");
     phraseRow("phrase: right-to-left text, typed", type, "مرحبا", "مرحبا", "مرحبا");

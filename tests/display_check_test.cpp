@@ -78,66 +78,52 @@ void DisplayCheckTest::decides_data()
     const QString defaultSocket = QStringLiteral("/run/user/1000/wayland-0");
     const QStringList none;
 
-    QTest::newRow("X server answers") << none << QStringList{"DISPLAY=:0"} << true << none << "xcb"
-                                      << "";
-    QTest::newRow("DISPLAY unset") << none << none << true << none << "xcb"
-                                   << "DISPLAY is not set";
-    QTest::newRow("X server silent") << none << QStringList{"DISPLAY=:9"} << false << none << "xcb"
-                                     << "the X server in DISPLAY (:9) does not answer";
-    QTest::newRow("X11 asked for, DISPLAY unset") << none << QStringList{"QT_QPA_PLATFORM=xcb"} << true << none << "xcb"
-                                                  << "DISPLAY is not set";
-    QTest::newRow("X11 plugin options") << none << QStringList{"QT_QPA_PLATFORM=xcb:nograb", "DISPLAY=:0"} << true << none << "xcb"
-                                        << "";
+    // clang-format off
+    QTest::newRow("X server answers") << none << QStringList{"DISPLAY=:0"} << true << none << "xcb" << "";
+    QTest::newRow("DISPLAY unset") << none << none << true << none << "xcb" << "DISPLAY is not set";
+    QTest::newRow("X server silent") << none << QStringList{"DISPLAY=:9"} << false << none << "xcb" << "the X server in DISPLAY (:9) does not answer";
+    QTest::newRow("X11 asked for, DISPLAY unset") << none << QStringList{"QT_QPA_PLATFORM=xcb"} << true << none << "xcb" << "DISPLAY is not set";
+    QTest::newRow("X11 plugin options") << none << QStringList{"QT_QPA_PLATFORM=xcb:nograb", "DISPLAY=:0"} << true << none << "xcb" << "";
 
     // Qt's own argument overrides the environment; it needs its value as the
     // next argument, and the last one given counts.
-    QTest::newRow("-platform offscreen") << QStringList{"-platform", "offscreen"} << none << false << none << "offscreen"
-                                         << "";
-    QTest::newRow("--platform offscreen") << QStringList{"--platform", "offscreen"} << none << false << none << "offscreen"
-                                          << "";
+    QTest::newRow("-platform offscreen") << QStringList{"-platform", "offscreen"} << none << false << none << "offscreen" << "";
+    QTest::newRow("--platform offscreen") << QStringList{"--platform", "offscreen"} << none << false << none << "offscreen" << "";
     QTest::newRow("-platform over QT_QPA_PLATFORM") << QStringList{"-platform", "offscreen"} << QStringList{"QT_QPA_PLATFORM=xcb"} << false << none
-                                                    << "offscreen"
-                                                    << "";
+                                                    << "offscreen" << "";
     QTest::newRow("last -platform counts") << QStringList{"-platform", "offscreen", "-platform", "xcb"} << none << false << none << "xcb"
                                            << "DISPLAY is not set";
-    QTest::newRow("-platform without a value") << QStringList{"-platform"} << QStringList{"DISPLAY=:0"} << true << none << "xcb"
-                                               << "";
+    QTest::newRow("-platform without a value") << QStringList{"-platform"} << QStringList{"DISPLAY=:0"} << true << none << "xcb" << "";
     QTest::newRow("-platform xcb") << QStringList{"-platform", "xcb"} << QStringList{"WAYLAND_DISPLAY=wayland-1", runtime} << false << none << "xcb"
                                    << "DISPLAY is not set";
 
     // Wayland: the socket WAYLAND_DISPLAY names, or wayland-0 without it.
     QTest::newRow("Wayland session") << none << QStringList{"WAYLAND_DISPLAY=wayland-1", runtime} << false << QStringList{"/run/user/1000/wayland-1"}
-                                     << "wayland"
-                                     << "";
+                                     << "wayland" << "";
     QTest::newRow("Wayland socket stale") << none << QStringList{"WAYLAND_DISPLAY=wayland-1", runtime} << false
                                           << QStringList{"/run/user/1000/wayland-1" + staleMark} << "wayland"
                                           << "the Wayland compositor at /run/user/1000/wayland-1 does not answer";
     QTest::newRow("default socket stale") << none << QStringList{"QT_QPA_PLATFORM=wayland", runtime} << false << QStringList{defaultSocket + staleMark}
-                                          << "wayland"
-                                          << "the Wayland compositor at /run/user/1000/wayland-0 does not answer";
+                                          << "wayland" << "the Wayland compositor at /run/user/1000/wayland-0 does not answer";
     QTest::newRow("Wayland socket gone") << none << QStringList{"WAYLAND_DISPLAY=wayland-1", runtime} << false << none << "wayland"
                                          << "no Wayland compositor at /run/user/1000/wayland-1";
-    QTest::newRow("WAYLAND_DISPLAY as a path") << none << QStringList{"WAYLAND_DISPLAY=/tmp/compositor"} << false << QStringList{"/tmp/compositor"} << "wayland"
-                                               << "";
-    QTest::newRow("Wayland session type, default socket")
-        << none << QStringList{"XDG_SESSION_TYPE=wayland", runtime} << false << QStringList{defaultSocket} << "wayland"
-        << "";
-    QTest::newRow("Wayland asked for, default socket")
-        << none << QStringList{"QT_QPA_PLATFORM=wayland", runtime} << false << QStringList{defaultSocket} << "wayland"
-        << "";
-    QTest::newRow("-platform wayland, default socket")
-        << QStringList{"-platform", "wayland"} << QStringList{runtime} << false << QStringList{defaultSocket} << "wayland"
-        << "";
+    QTest::newRow("WAYLAND_DISPLAY as a path") << none << QStringList{"WAYLAND_DISPLAY=/tmp/compositor"} << false << QStringList{"/tmp/compositor"}
+                                               << "wayland" << "";
+    QTest::newRow("Wayland session type, default socket") << none << QStringList{"XDG_SESSION_TYPE=wayland", runtime} << false
+                                                          << QStringList{defaultSocket} << "wayland" << "";
+    QTest::newRow("Wayland asked for, default socket") << none << QStringList{"QT_QPA_PLATFORM=wayland", runtime} << false << QStringList{defaultSocket}
+                                                       << "wayland" << "";
+    QTest::newRow("-platform wayland, default socket") << QStringList{"-platform", "wayland"} << QStringList{runtime} << false << QStringList{defaultSocket}
+                                                       << "wayland" << "";
     QTest::newRow("Wayland asked for, no runtime directory") << none << QStringList{"QT_QPA_PLATFORM=wayland"} << false << none << "wayland"
                                                              << "XDG_RUNTIME_DIR is not set";
-    QTest::newRow("default socket, X11 session") << none << QStringList{runtime} << false << QStringList{defaultSocket} << "xcb"
-                                                 << "DISPLAY is not set";
+    QTest::newRow("default socket, X11 session") << none << QStringList{runtime} << false << QStringList{defaultSocket} << "xcb" << "DISPLAY is not set";
 
     // A list is tried in turn, and one platform with a display is enough.
-    QTest::newRow("Wayland, then X11") << none << QStringList{"QT_QPA_PLATFORM=wayland;xcb", "DISPLAY=:0", runtime} << true << none << "wayland;xcb"
-                                       << "";
+    QTest::newRow("Wayland, then X11") << none << QStringList{"QT_QPA_PLATFORM=wayland;xcb", "DISPLAY=:0", runtime} << true << none << "wayland;xcb" << "";
     QTest::newRow("neither in the list") << none << QStringList{"QT_QPA_PLATFORM=wayland;xcb", runtime} << true << none << "wayland;xcb"
                                          << "no Wayland compositor at /run/user/1000/wayland-0; DISPLAY is not set";
+    // clang-format on
 }
 
 void DisplayCheckTest::decides()

@@ -82,37 +82,30 @@ void PhraseFieldTest::limitHolds_data()
     const Road type = Road::Type;
     const Road paste = Road::Paste;
     const QString emoji = QStringLiteral("😀");
-    QTest::newRow("typing stops at the limit") << "" << 0 << 0 << type << "abcdefghijkl"
-                                               << "abcdefghij";
-    QTest::newRow("paste is cut at the limit") << "abc" << 0 << 0 << paste << "0123456789"
-                                               << "abc0123456";
+    // clang-format off
+    QTest::newRow("typing stops at the limit") << "" << 0 << 0 << type << "abcdefghijkl" << "abcdefghij";
+    QTest::newRow("paste is cut at the limit") << "abc" << 0 << 0 << paste << "0123456789" << "abc0123456";
     QTest::newRow("paste keeps a surrogate pair whole") << "abcdefgh" << 0 << 0 << paste << QString("x" + emoji) << "abcdefghx";
     QTest::newRow("paste drops a pair that does not fit") << "abcdefghi" << 0 << 0 << paste << emoji << "abcdefghi";
     QTest::newRow("paste takes a pair that fits") << "abcdefgh" << 0 << 0 << paste << emoji << QString("abcdefgh" + emoji);
-    QTest::newRow("typing replaces a selection") << "abcdefghij" << 0 << 10 << type << "xyz"
-                                                 << "xyz";
-    QTest::newRow("paste replaces a selection") << "abcdefghij" << 8 << 2 << paste << "12345"
-                                                << "abcdefgh12";
-    QTest::newRow("paste into a selection of the long phrase") << "Ура спорту!" << 0 << 3 << paste << "ABCDE"
-                                                               << "AB спорту!";
-    QTest::newRow("typing over a selection of the long phrase") << "Ура спорту!" << 0 << 3 << type << "XYZ"
-                                                                << "XY спорту!";
+    QTest::newRow("typing replaces a selection") << "abcdefghij" << 0 << 10 << type << "xyz" << "xyz";
+    QTest::newRow("paste replaces a selection") << "abcdefghij" << 8 << 2 << paste << "12345" << "abcdefgh12";
+    QTest::newRow("paste into a selection of the long phrase") << "Ура спорту!" << 0 << 3 << paste << "ABCDE" << "AB спорту!";
+    QTest::newRow("typing over a selection of the long phrase") << "Ура спорту!" << 0 << 3 << type << "XYZ" << "XY спорту!";
 
     // Every road in, with text that fits and text that is too long.
     const std::pair<Road, const char *> roads[] = {{type, "typing"},
-                                                   {paste, "Ctrl+V"},
-                                                   {Road::InputMethod, "input method"},
-                                                   {Road::MiddleButton, "middle button"},
-                                                   {Road::ContextMenu, "context menu's Paste"},
-                                                   {Road::Drop, "drop"}};
+                                                    {paste, "Ctrl+V"},
+                                                    {Road::InputMethod, "input method"},
+                                                    {Road::MiddleButton, "middle button"},
+                                                    {Road::ContextMenu, "context menu's Paste"},
+                                                    {Road::Drop, "drop"}};
     for (const auto &[road, roadName] : roads) {
-        QTest::addRow("%s: fits", roadName) << "abc" << 0 << 0 << road << "xyz"
-                                            << "abcxyz";
-        QTest::addRow("%s: too long", roadName) << "abc" << 0 << 0 << road << "0123456789"
-                                                << "abc0123456";
-        QTest::addRow("%s: long phrase", roadName) << "Ура спорту!" << 0 << 0 << road << "x"
-                                                   << "Ура спорту!";
+        QTest::addRow("%s: fits", roadName) << "abc" << 0 << 0 << road << "xyz" << "abcxyz";
+        QTest::addRow("%s: too long", roadName) << "abc" << 0 << 0 << road << "0123456789" << "abc0123456";
+        QTest::addRow("%s: long phrase", roadName) << "Ура спорту!" << 0 << 0 << road << "x" << "Ура спорту!";
     }
+    // clang-format on
 }
 
 void PhraseFieldTest::limitHolds()
@@ -156,14 +149,12 @@ void PhraseFieldTest::displaysOfMarkedPhrases_data()
     QTest::addColumn<QString>("measured");
     QTest::addColumn<bool>("drawn");
 
-    QTest::newRow("empty") << ""
-                           << " " << false;
-    QTest::newRow("lone mark") << "&"
-                               << " " << false;
-    QTest::newRow("doubled mark") << "&&"
-                                  << "&" << true;
-    QTest::newRow("mark before a letter") << "&Ш"
-                                          << "Ш" << true;
+    // clang-format off
+    QTest::newRow("empty") << "" << " " << false;
+    QTest::newRow("lone mark") << "&" << " " << false;
+    QTest::newRow("doubled mark") << "&&" << "&" << true;
+    QTest::newRow("mark before a letter") << "&Ш" << "Ш" << true;
+    // clang-format on
 }
 
 void PhraseFieldTest::displaysOfMarkedPhrases()

@@ -140,20 +140,15 @@ void ReducedMotionTest::lowTempoRaisedWhileAnimationsAreOff_data()
 
     // Typed text is pulled in as the click on "Старт" takes the focus; text
     // set by assistive technology, with the focus elsewhere, by the start.
-    QTest::newRow("100, typed") << true << "100"
-                                << "334" << 334;
-    QTest::newRow("333, typed") << true << "333"
-                                << "334" << 334;
-    QTest::newRow("334, typed") << true << "334"
-                                << "334" << 334;
-    QTest::newRow("100, set by assistive technology") << false << "100"
-                                                      << "334" << 334;
-    QTest::newRow("above the range, typed") << true << "70000"
-                                            << "60000" << 60000;
-    QTest::newRow("empty, typed") << true << ""
-                                  << "" << 334;
-    QTest::newRow("not a number, set by assistive technology") << false << "сто"
-                                                               << "сто" << 334;
+    // clang-format off
+    QTest::newRow("100, typed") << true << "100" << "334" << 334;
+    QTest::newRow("333, typed") << true << "333" << "334" << 334;
+    QTest::newRow("334, typed") << true << "334" << "334" << 334;
+    QTest::newRow("100, set by assistive technology") << false << "100" << "334" << 334;
+    QTest::newRow("above the range, typed") << true << "70000" << "60000" << 60000;
+    QTest::newRow("empty, typed") << true << "" << "" << 334;
+    QTest::newRow("not a number, set by assistive technology") << false << "сто" << "сто" << 334;
+    // clang-format on
 }
 
 void ReducedMotionTest::lowTempoRaisedWhileAnimationsAreOff()

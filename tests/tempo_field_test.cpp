@@ -243,30 +243,17 @@ void TempoFieldTest::typedCharactersAreFiltered_data()
     QTest::addColumn<int>("beeps");
 
     const QString point = QLocale().decimalPoint();
-    QTest::newRow("digits") << ""
-                            << "0123456789"
-                            << "0123456789" << 0;
-    QTest::newRow("signs") << ""
-                           << "+-"
-                           << "+-" << 0;
+    // clang-format off
+    QTest::newRow("digits") << "" << "0123456789" << "0123456789" << 0;
+    QTest::newRow("signs") << "" << "+-" << "+-" << 0;
     QTest::newRow("decimal separator") << "1" << point << QString("1" + point) << 0;
-    QTest::newRow("Latin letters") << ""
-                                   << "1e3x"
-                                   << "13" << 2;
-    QTest::newRow("Cyrillic letter") << ""
-                                     << "2Ж"
-                                     << "2" << 1;
-    QTest::newRow("blank and punctuation") << ""
-                                           << " 5,$" << (point == u"," ? "5," : "5") << (point == u"," ? 2 : 3);
-    QTest::newRow("Enter") << "42"
-                           << "\r"
-                           << "42" << 1;
-    QTest::newRow("Backspace") << "123"
-                               << "\b"
-                               << "12" << 0;
-    QTest::newRow("Ctrl combinations") << "123"
-                                       << "\a\x0f"
-                                       << "123" << 0;
+    QTest::newRow("Latin letters") << "" << "1e3x" << "13" << 2;
+    QTest::newRow("Cyrillic letter") << "" << "2Ж" << "2" << 1;
+    QTest::newRow("blank and punctuation") << "" << " 5,$" << (point == u"," ? "5," : "5") << (point == u"," ? 2 : 3);
+    QTest::newRow("Enter") << "42" << "\r" << "42" << 1;
+    QTest::newRow("Backspace") << "123" << "\b" << "12" << 0;
+    QTest::newRow("Ctrl combinations") << "123" << "\a\x0f" << "123" << 0;
+    // clang-format on
 }
 
 void TempoFieldTest::typedCharactersAreFiltered()
@@ -302,38 +289,24 @@ void TempoFieldTest::focusOutPullsInOutOfRangeNumbers_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("left");
 
-    QTest::newRow("below the range") << "50"
-                                     << "100";
-    QTest::newRow("negative") << "-5"
-                              << "100";
-    QTest::newRow("above the range") << "70000"
-                                     << "60000";
-    QTest::newRow("32-bit maximum") << "2147483647"
-                                    << "60000";
-    QTest::newRow("hexadecimal above the range") << "$FFFF"
-                                                 << "60000";
-    QTest::newRow("hexadecimal negative") << "$FFFFFFFF"
-                                          << "100";
-    QTest::newRow("blank before a number below the range") << " 7"
-                                                           << "100";
-    QTest::newRow("in range") << "2500"
-                              << "2500";
-    QTest::newRow("in range after a blank") << " 500"
-                                            << " 500";
-    QTest::newRow("in range with a plus") << "+500"
-                                          << "+500";
-    QTest::newRow("in range in hexadecimal") << "$1F4"
-                                             << "$1F4";
-    QTest::newRow("empty") << ""
-                           << "";
-    QTest::newRow("letters") << "abc"
-                             << "abc";
-    QTest::newRow("decimal separator") << "1.5"
-                                       << "1.5";
-    QTest::newRow("trailing blank") << "50 "
-                                    << "50 ";
-    QTest::newRow("beyond 32 bits") << "99999999999"
-                                    << "99999999999";
+    // clang-format off
+    QTest::newRow("below the range") << "50" << "100";
+    QTest::newRow("negative") << "-5" << "100";
+    QTest::newRow("above the range") << "70000" << "60000";
+    QTest::newRow("32-bit maximum") << "2147483647" << "60000";
+    QTest::newRow("hexadecimal above the range") << "$FFFF" << "60000";
+    QTest::newRow("hexadecimal negative") << "$FFFFFFFF" << "100";
+    QTest::newRow("blank before a number below the range") << " 7" << "100";
+    QTest::newRow("in range") << "2500" << "2500";
+    QTest::newRow("in range after a blank") << " 500" << " 500";
+    QTest::newRow("in range with a plus") << "+500" << "+500";
+    QTest::newRow("in range in hexadecimal") << "$1F4" << "$1F4";
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("letters") << "abc" << "abc";
+    QTest::newRow("decimal separator") << "1.5" << "1.5";
+    QTest::newRow("trailing blank") << "50 " << "50 ";
+    QTest::newRow("beyond 32 bits") << "99999999999" << "99999999999";
+    // clang-format on
 }
 
 void TempoFieldTest::focusOutPullsInOutOfRangeNumbers()
@@ -404,14 +377,12 @@ void TempoFieldTest::startReadsTheTempo_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<int>("period");
 
-    QTest::newRow("below the minimum") << "50"
-                                       << "100" << 100;
-    QTest::newRow("above the maximum") << "70000"
-                                       << "60000" << 60000;
-    QTest::newRow("empty") << ""
-                           << "" << 100;
-    QTest::newRow("odd") << "101"
-                         << "101" << 101;
+    // clang-format off
+    QTest::newRow("below the minimum") << "50" << "100" << 100;
+    QTest::newRow("above the maximum") << "70000" << "60000" << 60000;
+    QTest::newRow("empty") << "" << "" << 100;
+    QTest::newRow("odd") << "101" << "101" << 101;
+    // clang-format on
 }
 
 void TempoFieldTest::startReadsTheTempo()

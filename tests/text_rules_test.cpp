@@ -93,28 +93,20 @@ void TextRulesTest::acceleratorText_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<Underlines>("underlines");
 
-    QTest::newRow("no marks") << "Ура спорту!"
-                              << "Ура спорту!" << Underlines{};
-    QTest::newRow("mark underlines next") << "&Старт"
-                                          << "Старт" << Underlines{{0, 1}};
-    QTest::newRow("mark inside") << "a&bc"
-                                 << "abc" << Underlines{{1, 1}};
-    QTest::newRow("double mark draws one") << "&&"
-                                           << "&" << Underlines{};
-    QTest::newRow("double mark in text") << "a&&b"
-                                         << "a&b" << Underlines{};
-    QTest::newRow("lone mark") << "&"
-                               << "" << Underlines{};
-    QTest::newRow("trailing mark") << "ab&"
-                                   << "ab" << Underlines{};
-    QTest::newRow("triple mark") << "&&&x"
-                                 << "&x" << Underlines{{1, 1}};
-    QTest::newRow("two marks") << "&a&b"
-                               << "ab" << Underlines{{0, 1}, {1, 1}};
-    QTest::newRow("mark before blank") << "& "
-                                       << " " << Underlines{{0, 1}};
+    // clang-format off
+    QTest::newRow("no marks") << "Ура спорту!" << "Ура спорту!" << Underlines{};
+    QTest::newRow("mark underlines next") << "&Старт" << "Старт" << Underlines{{0, 1}};
+    QTest::newRow("mark inside") << "a&bc" << "abc" << Underlines{{1, 1}};
+    QTest::newRow("double mark draws one") << "&&" << "&" << Underlines{};
+    QTest::newRow("double mark in text") << "a&&b" << "a&b" << Underlines{};
+    QTest::newRow("lone mark") << "&" << "" << Underlines{};
+    QTest::newRow("trailing mark") << "ab&" << "ab" << Underlines{};
+    QTest::newRow("triple mark") << "&&&x" << "&x" << Underlines{{1, 1}};
+    QTest::newRow("two marks") << "&a&b" << "ab" << Underlines{{0, 1}, {1, 1}};
+    QTest::newRow("mark before blank") << "& " << " " << Underlines{{0, 1}};
     QTest::newRow("mark before surrogate pair") << QString::fromUtf8("&😀x") << QString::fromUtf8("😀x") << Underlines{{0, 2}};
     QTest::newRow("mark before lone high surrogate") << (QStringLiteral("&") + QChar(0xD83D)) << QString(QChar(0xD83D)) << Underlines{{0, 1}};
+    // clang-format on
 }
 
 void TextRulesTest::acceleratorText()
@@ -150,24 +142,17 @@ void TextRulesTest::errorMessageText_data()
 {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("letter") << "Not enough timers available"
-                            << "Not enough timers available.";
-    QTest::newRow("digit") << "JPEG error #42"
-                           << "JPEG error #42.";
-    QTest::newRow("Cyrillic letter") << "Ошибка"
-                                     << "Ошибка.";
-    QTest::newRow("full stop") << "Done."
-                               << "Done.";
-    QTest::newRow("exclamation") << "Stop!"
-                                 << "Stop!";
-    QTest::newRow("closing parenthesis") << "failed (code 5)"
-                                         << "failed (code 5)";
-    QTest::newRow("comma sorts before full stop") << "a,"
-                                                  << "a,";
-    QTest::newRow("slash sorts after full stop") << "a/"
-                                                 << "a/.";
-    QTest::newRow("empty") << ""
-                           << "";
+    // clang-format off
+    QTest::newRow("letter") << "Not enough timers available" << "Not enough timers available.";
+    QTest::newRow("digit") << "JPEG error #42" << "JPEG error #42.";
+    QTest::newRow("Cyrillic letter") << "Ошибка" << "Ошибка.";
+    QTest::newRow("full stop") << "Done." << "Done.";
+    QTest::newRow("exclamation") << "Stop!" << "Stop!";
+    QTest::newRow("closing parenthesis") << "failed (code 5)" << "failed (code 5)";
+    QTest::newRow("comma sorts before full stop") << "a," << "a,";
+    QTest::newRow("slash sorts after full stop") << "a/" << "a/.";
+    QTest::newRow("empty") << "" << "";
+    // clang-format on
 }
 
 void TextRulesTest::errorMessageText()
@@ -181,18 +166,14 @@ void TextRulesTest::applicationTitle_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("title");
-    QTest::newRow("installed") << "/usr/bin/mayatnitsa"
-                               << "Mayatnitsa";
-    QTest::newRow("bare name") << "mayatnitsa"
-                               << "Mayatnitsa";
-    QTest::newRow("upper case with extension") << "/opt/MAYATNITSA.EXE"
-                                               << "Mayatnitsa";
-    QTest::newRow("cut at first dot") << "/x/my.app.bin"
-                                      << "My";
-    QTest::newRow("dot in directory only") << "/home/a.b/tool"
-                                           << "Tool";
-    QTest::newRow("Cyrillic") << "/bin/МАЯТНИЦА"
-                              << "Маятница";
+    // clang-format off
+    QTest::newRow("installed") << "/usr/bin/mayatnitsa" << "Mayatnitsa";
+    QTest::newRow("bare name") << "mayatnitsa" << "Mayatnitsa";
+    QTest::newRow("upper case with extension") << "/opt/MAYATNITSA.EXE" << "Mayatnitsa";
+    QTest::newRow("cut at first dot") << "/x/my.app.bin" << "My";
+    QTest::newRow("dot in directory only") << "/home/a.b/tool" << "Tool";
+    QTest::newRow("Cyrillic") << "/bin/МАЯТНИЦА" << "Маятница";
+    // clang-format on
 }
 
 void TextRulesTest::applicationTitle()

@@ -543,18 +543,14 @@ void WindowSetTest::handlerErrorsShowInTheBoxAndTheLoopGoesOn_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("ends in a letter") << "Disk not ready"
-                                      << "Disk not ready.";
-    QTest::newRow("ends in a digit") << "Error 5"
-                                     << "Error 5.";
-    QTest::newRow("ends in a full stop") << "Stopped."
-                                         << "Stopped.";
-    QTest::newRow("ends in an exclamation mark") << "Stop!"
-                                                 << "Stop!";
-    QTest::newRow("ends in a parenthesis") << "Failed (busy)"
-                                           << "Failed (busy)";
-    QTest::newRow("Cyrillic") << "Ошибка"
-                              << "Ошибка.";
+    // clang-format off
+    QTest::newRow("ends in a letter") << "Disk not ready" << "Disk not ready.";
+    QTest::newRow("ends in a digit") << "Error 5" << "Error 5.";
+    QTest::newRow("ends in a full stop") << "Stopped." << "Stopped.";
+    QTest::newRow("ends in an exclamation mark") << "Stop!" << "Stop!";
+    QTest::newRow("ends in a parenthesis") << "Failed (busy)" << "Failed (busy)";
+    QTest::newRow("Cyrillic") << "Ошибка" << "Ошибка.";
+    // clang-format on
 }
 
 void WindowSetTest::handlerErrorsShowInTheBoxAndTheLoopGoesOn()
