@@ -26,12 +26,12 @@ run_bus_session() {
 # for a caller's clean-up when it is interrupted.
 end_bus_session() {
     [ -n "${bus_session_group:-}" ] || return 0
-    kill -TERM -- "-$bus_session_group" 2>/dev/null || return 0
+    kill -s TERM -- "-$bus_session_group" 2>/dev/null || return 0
     for _ in $(seq 20); do
-        kill -0 -- "-$bus_session_group" 2>/dev/null || return 0
+        kill -s 0 -- "-$bus_session_group" 2>/dev/null || return 0
         sleep 0.05
     done
-    kill -KILL -- "-$bus_session_group" 2>/dev/null || true
+    kill -s KILL -- "-$bus_session_group" 2>/dev/null || true
 }
 
 # For a session script that must itself run on the bus: runs SCRIPT
