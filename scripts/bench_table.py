@@ -26,9 +26,10 @@ between the markers
   <!-- end bench-table -->
 
 are made again from the figures of the benchmarks the opening marker names,
-and the file is rewritten in place.
+and the file is rewritten in place. With --check as well, the file is left
+as it is, and the script fails if its tables differ from the figures.
 
-Usage: bench_table.py [--page doc/benchmarks.md] [FIGURES.jsonl ...]
+Usage: bench_table.py [--page doc/benchmarks.md [--check]] [FIGURES.jsonl ...]
 """
 
 import argparse
@@ -134,7 +135,7 @@ def table(figures, benches=None):
     return "\n".join(lines) + "\n"
 
 
-def update_page(path, figures):
+def update_page(path, figures, check):
     with open(path, encoding="utf-8") as page:
         text = page.read()
 
@@ -148,6 +149,10 @@ def update_page(path, figures):
     updated, count = BLOCK.subn(replace, text)
     if count == 0:
         sys.exit(f"{path} has no '<!-- bench-table: ... -->' markers")
+    if check:
+        if updated != text:
+            sys.exit(f"{path}: the tables differ from the figures; make them again with --page")
+        return
     with open(path, "w", encoding="utf-8") as page:
         page.write(updated)
 
@@ -155,14 +160,17 @@ def update_page(path, figures):
 def main():
     parser = argparse.ArgumentParser(description="Makes Markdown tables of the benchmarks' JSON figures.")
     parser.add_argument("--page", help="rewrite the tables between the markers of this file")
+    parser.add_argument("--check", action="store_true", help="with --page: fail if the tables differ from the figures, change nothing")
     parser.add_argument("files", nargs="*", help="files of JSON lines ('-' or none: standard input)")
     args = parser.parse_args()
+    if args.check and not args.page:
+        parser.error("--check needs --page")
     sources = []
     for name in args.files or ["-"]:
         sources.append(sys.stdin if name == "-" else open(name, encoding="utf-8"))
     figures = read_figures(sources)
     if args.page:
-        update_page(args.page, figures)
+        update_page(args.page, figures, args.check)
     else:
         sys.stdout.write(table(figures))
 
