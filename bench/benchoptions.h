@@ -19,14 +19,17 @@
 // give up.
 //
 // Every benchmark writes its figures to standard output, one JSON object a
-// line, for scripts (scripts/bench_table.py makes the README's tables of
-// them), and its account for the reader to standard error:
+// line, for scripts (scripts/bench_table.py makes the tables of
+// doc/benchmarks.md of them), and its account for the reader to standard
+// error:
 //   {"bench":"picture_bench","figure":"full_decode_median","value":132.231,
 //    "unit":"us","max":2000,"met":true}
 // "case" names the conditions of a figure that a benchmark measures under
-// several (a tempo, a load, a session); "max" or "min" is the target, and
-// "met" says whether the figure meets it. A yes/no figure has the unit
-// "bool" and the value 1 or 0.
+// several (a tempo, a load, a session). Every figure says what it is measured
+// against: "max" or "min" is its target, and "met" says whether the figure
+// meets it; a figure held to no limit is a reference and says what it serves
+// for in "reference" (the parts of a ratio that has the target, say). A
+// yes/no figure has the unit "bool" and the value 1 or 0.
 
 // Ends the benchmark with a message naming it.
 [[noreturn]] inline void fail(const std::string &message)
@@ -51,23 +54,38 @@ inline double median(std::vector<double> values)
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-// What a figure is held to: at most or at least a limit, or nothing.
+// What a figure is measured against: at most or at least a limit, or, for a
+// figure held to no limit, what it is a reference for. There is no empty
+// target, so that no figure can be reported without one.
 struct Target {
-    enum Bound { None, AtMost, AtLeast };
-    Bound bound = None;
-    double limit = 0;
+    enum Bound { AtMost, AtLeast, Reference };
+    Target(Bound bound, double limit, const char *reference)
+        : bound(bound)
+        , limit(limit)
+        , reference(reference)
+    {
+    }
+    Bound bound;
+    double limit;
+    const char *reference;
 
-    bool metBy(double value) const { return bound == None || (bound == AtMost ? value <= limit : value >= limit); }
+    bool metBy(double value) const { return bound == Reference || (bound == AtMost ? value <= limit : value >= limit); }
 };
 
 inline Target atMost(double limit)
 {
-    return {Target::AtMost, limit};
+    return {Target::AtMost, limit, nullptr};
 }
 
 inline Target atLeast(double limit)
 {
-    return {Target::AtLeast, limit};
+    return {Target::AtLeast, limit, nullptr};
+}
+
+// A figure reported beside the held ones to read them by; `what` says which.
+inline Target reference(const char *what)
+{
+    return {Target::Reference, 0, what};
 }
 
 namespace benchdetail {
@@ -100,14 +118,16 @@ inline std::string jsonNumber(double value)
 
 // Writes one figure as a line of JSON on standard output (see above). An
 // empty `figureCase` leaves the case out.
-inline void reportFigure(const std::string &figure, double value, const char *unit, Target target = {}, const std::string &figureCase = {})
+inline void reportFigure(const std::string &figure, double value, const char *unit, const Target &target, const std::string &figureCase = {})
 {
     using namespace benchdetail;
     std::string line = "{\"bench\":" + jsonString(program_invocation_short_name);
     if (!figureCase.empty())
         line += ",\"case\":" + jsonString(figureCase);
     line += ",\"figure\":" + jsonString(figure) + ",\"value\":" + jsonNumber(value) + ",\"unit\":" + jsonString(unit);
-    if (target.bound != Target::None) {
+    if (target.bound == Target::Reference) {
+        line += ",\"reference\":" + jsonString(target.reference);
+    } else {
         line += std::string(target.bound == Target::AtMost ? ",\"max\":" : ",\"min\":") + jsonNumber(target.limit);
         line += std::string(",\"met\":") + (std::isfinite(value) && target.metBy(value) ? "true" : "false");
     }

@@ -137,7 +137,7 @@ int main(int argc, char *argv[])
         const Target ratioTarget = atMost(1.10);
         const bool met = ratioTarget.metBy(ratio) && !driverMapped;
         allMet = allMet && met;
-        reportFigure("resident_median", middle, "MiB", {}, session.name);
+        reportFigure("resident_median", middle, "MiB", reference("resident to x11 has the target"), session.name);
         reportFigure("resident_to_x11", ratio, "ratio", ratioTarget, session.name);
         reportFigure("opengl_driver_mapped", driverMapped ? 1 : 0, "bool", atMost(0), session.name);
         std::fprintf(stderr, "%-22s %12.1f %10.3f %16s  %s\n", session.name, middle, ratio, driverMapped ? "yes" : "no", verdict(met));

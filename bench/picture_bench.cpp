@@ -102,7 +102,7 @@ int main(int argc, char **argv)
         return microsecondsSince(start);
     });
     std::fprintf(stderr, "  %-22s median %8.1f us\n", "load (copy and header)", load);
-    reportFigure("load_median", load, "us");
+    reportFigure("load_median", load, "us", reference("the part of opening the picture before the decode"));
 
     const double decode = medianOf(300, [&] {
         const JpegPicture picture(bytes);
@@ -120,8 +120,8 @@ int main(int argc, char **argv)
         const std::size_t after = mallinfo2().uordblks;
         std::fprintf(stderr, "  %-22s %lld bytes in the image, heap in use grew by %lld bytes\n", "decoded memory", static_cast<long long>(imageBytes),
                      static_cast<long long>(after) - static_cast<long long>(before));
-        reportFigure("decoded_image", double(imageBytes), "bytes");
-        reportFigure("decoded_heap_growth", double(after) - double(before), "bytes");
+        reportFigure("decoded_image", double(imageBytes), "bytes", reference("the picture's own pixels"));
+        reportFigure("decoded_heap_growth", double(after) - double(before), "bytes", reference("read beside decoded image"));
     }
 
     const double grabbed = medianOf(30,

@@ -304,7 +304,7 @@ bool report(const std::vector<Snapshot> &snapshots, bool heapHasTarget, const st
         if (name == HeapInUse && !heapHasTarget) {
             std::fprintf(stderr, "  %-22s %12ld %12ld %12ld %+10ld   no target on X11\n", name.c_str(), valueAt(start, name), valueAt(warm, name),
                          valueAt(end, name), growth);
-            reportFigure(growthId(name), double(growth), unitOf(name), {}, session);
+            reportFigure(growthId(name), double(growth), unitOf(name), reference("held on Wayland only"), session);
             continue;
         }
         const long allowed = name == ResidentMemory ? AllowedResidentGrowthKiB : name == HeapInUse ? AllowedHeapGrowthPerTick * ticksMeasured : 0;
@@ -378,7 +378,7 @@ int main(int argc, char *argv[])
     std::fprintf(stderr, "  %-22s %d of %d showings\n", "new native window", soak.newNativeWindows(), soak.showings());
     reportFigure("ticks", double(soak.ticks()), "ticks", atLeast(double(expectedTicks / 2)), session);
     reportFigure("window_faults", soak.windowFaults(), "count", atMost(0), session);
-    reportFigure("new_native_windows", soak.newNativeWindows(), "count", {}, session);
+    reportFigure("new_native_windows", soak.newNativeWindows(), "count", reference("shows that the closes destroyed the windows"), session);
     const bool passed = figuresMet && cycleRan && soak.windowFaults() == 0;
     std::fprintf(stderr, "Soak %s\n", passed ? "PASS" : "FAIL");
     return passed ? EXIT_SUCCESS : EXIT_FAILURE;

@@ -310,10 +310,11 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "   target paired <= %.2f: %s", figure.allowedRatio, verdict(paired <= figure.allowedRatio));
         std::fprintf(stderr, "\n");
         const std::string id = figure.id;
-        reportFigure(id + "_median", median(ours), figure.unit, {}, program.name);
-        reportFigure(id + "_median", median(bare), figure.unit, {}, floor.name);
-        reportFigure(id + "_ratio_of_medians", ratio, "ratio");
-        reportFigure(id + "_paired_ratio", paired, "ratio", figure.allowedRatio > 0 ? atMost(figure.allowedRatio) : Target{});
+        reportFigure(id + "_median", median(ours), figure.unit, reference("one side of the paired ratio"), program.name);
+        reportFigure(id + "_median", median(bare), figure.unit, reference("one side of the paired ratio"), floor.name);
+        reportFigure(id + "_ratio_of_medians", ratio, "ratio", reference("beside the paired ratio, which drift moves less"));
+        reportFigure(id + "_paired_ratio", paired, "ratio",
+                     figure.allowedRatio > 0 ? atMost(figure.allowedRatio) : reference("a part of resident, which has the target"));
     }
     long peakKiB = 0;
     bool allExited = true;

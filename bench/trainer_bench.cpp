@@ -397,17 +397,18 @@ CycleFigures benchCycle(TrainerWindow *trainer, CycleRecorder &recorder, ScreenW
                  roundTripCount.max);
 
     const std::string figureCase = "tempo " + std::to_string(tempo) + " ms, " + load;
-    reportFigure("first_tick_delay", ticks.front().start - started, "ms", {}, figureCase);
+    reportFigure("first_tick_delay", ticks.front().start - started, "ms", reference("when the cycle's figures start"), figureCase);
     reportSummary("period_error", figures.period, atMost(1), atMost(2), figureCase);
     reportSummary("small_phase_error", figures.phase, atMost(0.5), atMost(2), figureCase);
     reportFigure("ticks_not_seen_on_screen", double(ticks.size() - screenError.size()), "ticks", atMost(0), figureCase);
-    reportSummary("paint_to_paint_error", paintPhase, {}, {}, figureCase);
+    reportSummary("paint_to_paint_error", paintPhase, reference("small phase error, without the screen"), reference("small phase error, without the screen"),
+                  figureCase);
     reportFigure("grid_drift_magnitude", std::abs(drift), "ms", atMost(1), figureCase);
     reportSummary("tick_overhead", figures.overhead, atMost(1), atMost(2), figureCase);
-    reportFigure("paint_events_per_tick_median", paintCount.median, "events", {}, figureCase);
+    reportFigure("paint_events_per_tick_median", paintCount.median, "events", reference("the max has the target"), figureCase);
     reportFigure("paint_events_per_tick_max", paintCount.max, "events", atMost(5), figureCase);
-    reportFigure("x_round_trips_per_tick_median", roundTripCount.median, "replies", {}, figureCase);
-    reportFigure("x_round_trips_per_tick_max", roundTripCount.max, "replies", {}, figureCase);
+    reportFigure("x_round_trips_per_tick_median", roundTripCount.median, "replies", reference("waits inside the tick overhead"), figureCase);
+    reportFigure("x_round_trips_per_tick_max", roundTripCount.max, "replies", reference("waits inside the tick overhead"), figureCase);
     return figures;
 }
 
@@ -520,8 +521,8 @@ void benchTempoArrow(TrainerWindow *trainer, ScreenWatcher &screen, int holds)
     QObject::disconnect(stepped);
 
     std::fprintf(stderr, "The tempo field's up arrow, held %d times for %d ms, each step timed when the screen shows it\n", holds, HoldMilliseconds);
-    const auto range = [](const char *what, const std::string &id, std::vector<double> samples, const char *target, bool met, Target medianTarget = {},
-                          Target minTarget = {}) {
+    const auto range = [](const char *what, const std::string &id, std::vector<double> samples, const char *target, bool met, const Target &medianTarget,
+                          const Target &minTarget) {
         if (samples.empty()) {
             g_missingData = true;
             std::fprintf(stderr, "  %-20s no data   target %s: MISSED\n", what, target);
@@ -530,19 +531,21 @@ void benchTempoArrow(TrainerWindow *trainer, ScreenWatcher &screen, int holds)
         std::sort(samples.begin(), samples.end());
         reportFigure(id + "_median", samples[samples.size() / 2], "ms", medianTarget);
         reportFigure(id + "_min", samples.front(), "ms", minTarget);
-        reportFigure(id + "_max", samples.back(), "ms");
+        reportFigure(id + "_max", samples.back(), "ms", reference("the spread of the steps"));
         std::fprintf(stderr, "  %-20s median %6.1f ms, %6.1f to %6.1f ms over %zu   target %s: %s\n", what, samples[samples.size() / 2], samples.front(),
                      samples.back(), samples.size(), target, verdict(met));
     };
     const Summary late = summarize(lateness);
     const bool neverEarly = !lateness.empty() && *std::min_element(lateness.begin(), lateness.end()) >= 0;
     const bool onTime = neverEarly && late.median <= MedianLateness;
-    range("first repeat", "first_repeat", firstRepeats, "400 ms, never early", onTime, {}, atLeast(FirstRepeat));
-    range("repeat interval", "repeat_interval", intervals, "100 ms", onTime);
+    range("first repeat", "first_repeat", firstRepeats, "400 ms, never early", onTime, reference("the min has the target"), atLeast(FirstRepeat));
+    range("repeat interval", "repeat_interval", intervals, "100 ms", onTime, reference("lateness on screen has the target"),
+          reference("lateness on screen has the target"));
     range("lateness on screen", "lateness_on_screen", lateness, "every repeat at or after its time, median <= 2 ms", onTime, atMost(MedianLateness),
           atLeast(0));
     // What of the lateness is the timer's, apart from drawing the new text.
-    range("lateness of the step", "lateness_of_the_step", stepLateness, "(the field's timer)", true);
+    range("lateness of the step", "lateness_of_the_step", stepLateness, "(the field's timer)", true, reference("the field's timer alone"),
+          reference("the field's timer alone"));
 }
 
 } // namespace
@@ -593,6 +596,6 @@ int main(int argc, char *argv[])
     benchTempoArrow(trainer, screen, positiveOption(parser, holdsOption));
     const double peakMiB = double(testsupport::ownMemory().peakKiB) / 1024;
     std::fprintf(stderr, "This process (window set and records): VmHWM %.1f MiB\n", peakMiB);
-    reportFigure("bench_process_peak_resident", peakMiB, "MiB");
+    reportFigure("bench_process_peak_resident", peakMiB, "MiB", reference("the benchmark's own memory"));
     return g_missingData ? EXIT_FAILURE : EXIT_SUCCESS;
 }

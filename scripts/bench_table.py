@@ -9,23 +9,27 @@ The benchmarks write one JSON object a line on standard output:
    "figure": "tick_overhead_median", "value": 0.87, "unit": "ms",
    "max": 1, "met": true}
 ("case" is left out where a benchmark measures under one condition only;
-"max" or "min" is the target, "met" whether the figure meets it; a yes/no
-figure has the unit "bool" and the value 1 or 0).
+"max" or "min" is the target, "met" whether the figure meets it; a figure
+held to no limit names what it is a reference for in "reference" instead; a
+yes/no figure has the unit "bool" and the value 1 or 0). A figure with
+neither a target nor a reference is an error, so every row of a table says
+what its figure is measured against.
 
 The lines are read from the files given, or from standard input; lines
-that are not JSON objects are passed over. A figure
-given several times (runs kept side by side) shows as the range of its
-values. Without --readme one table of every figure is printed. With
---readme FILE, the file's tables between the markers
+that are not JSON objects are passed over. A figure given several times
+(runs kept side by side) shows as the range of its values. Without --page
+one table of every figure is printed. With --page FILE, the file's tables
+between the markers
 
   <!-- bench-table: trainer_bench startup_bench -->
   ...
   <!-- end bench-table -->
 
 are made again from the figures of the benchmarks the opening marker names,
-and the file is rewritten in place.
+and the file is rewritten in place. With --check as well, the file is left
+as it is, and the script fails if its tables differ from the figures.
 
-Usage: bench_table.py [--readme README.md] [FIGURES.jsonl ...]
+Usage: bench_table.py [--page doc/benchmarks.md [--check]] [FIGURES.jsonl ...]
 """
 
 import argparse
@@ -53,8 +57,11 @@ def read_figures(sources):
             try:
                 item = json.loads(line)
                 key = (item["bench"], item.get("case", ""), item["figure"])
-                if "value" not in item or "unit" not in item:
-                    raise KeyError("value" if "value" not in item else "unit")
+                for field in ("value", "unit"):
+                    if field not in item:
+                        raise KeyError(field)
+                if not any(field in item for field in ("max", "min", "reference")):
+                    raise KeyError("max, min or reference")
             except (ValueError, KeyError, TypeError) as error:
                 sys.exit(f"{source.name}:{number}: not a figure ({error}): {line.strip()}")
             figures.setdefault(key, []).append(item)
@@ -98,15 +105,15 @@ def target_cell(items):
     elif "min" in item:
         sign, limit = "≥", item["min"]
     else:
-        return ""
+        return f"reference: {item['reference']}"
     target = ("no" if limit == 0 else "yes") if item["unit"] == "bool" else with_unit(f"{sign} {number(limit)}", item["unit"])
     met = [bool(entry.get("met")) for entry in items]
     if all(met):
-        verdict = "ok"
+        verdict = "met"
     elif not any(met):
-        verdict = "MISSED"
+        verdict = "missed"
     else:
-        verdict = f"MISSED in {met.count(False)} of {len(met)}"
+        verdict = f"missed in {met.count(False)} of {len(met)}"
     return f"{target}: {verdict}"
 
 
@@ -128,9 +135,9 @@ def table(figures, benches=None):
     return "\n".join(lines) + "\n"
 
 
-def update_readme(path, figures):
-    with open(path, encoding="utf-8") as readme:
-        text = readme.read()
+def update_page(path, figures, check):
+    with open(path, encoding="utf-8") as page:
+        text = page.read()
 
     def replace(match):
         benches = match.group(2).split()
@@ -142,21 +149,28 @@ def update_readme(path, figures):
     updated, count = BLOCK.subn(replace, text)
     if count == 0:
         sys.exit(f"{path} has no '<!-- bench-table: ... -->' markers")
-    with open(path, "w", encoding="utf-8") as readme:
-        readme.write(updated)
+    if check:
+        if updated != text:
+            sys.exit(f"{path}: the tables differ from the figures; make them again with --page")
+        return
+    with open(path, "w", encoding="utf-8") as page:
+        page.write(updated)
 
 
 def main():
     parser = argparse.ArgumentParser(description="Makes Markdown tables of the benchmarks' JSON figures.")
-    parser.add_argument("--readme", help="rewrite the tables between the markers of this file")
+    parser.add_argument("--page", help="rewrite the tables between the markers of this file")
+    parser.add_argument("--check", action="store_true", help="with --page: fail if the tables differ from the figures, change nothing")
     parser.add_argument("files", nargs="*", help="files of JSON lines ('-' or none: standard input)")
     args = parser.parse_args()
+    if args.check and not args.page:
+        parser.error("--check needs --page")
     sources = []
     for name in args.files or ["-"]:
         sources.append(sys.stdin if name == "-" else open(name, encoding="utf-8"))
     figures = read_figures(sources)
-    if args.readme:
-        update_readme(args.readme, figures)
+    if args.page:
+        update_page(args.page, figures, args.check)
     else:
         sys.stdout.write(table(figures))
 

@@ -2,12 +2,12 @@
 # SPDX-FileCopyrightText: 2026 Mayatnitsa project team
 # SPDX-License-Identifier: MIT
 
-"""Checks that the README's install recipe works on a machine that has only
-what `scripts/setup.sh run` installs.
+"""Checks that the install recipe of doc/install.md works on a machine that
+has only what `scripts/setup.sh run` installs.
 
 The machine that runs the suite has the test packages too, so the recipe
 cannot simply be run and seen to succeed. Instead the configure command of
-the README's install section runs on the source tree in a temporary folder,
+the page's install section runs on the source tree in a temporary folder,
 and every file that the configure, the build and the install take from the
 system is collected:
 
@@ -59,22 +59,23 @@ def packages_of_command(source, command):
     return packages
 
 
-def readme_configure_command(source):
-    """The configure command of the README's install section, as words."""
-    with open(os.path.join(source, "README.md"), encoding="utf-8") as readme:
-        text = readme.read()
+def recipe_configure_command(source):
+    """The configure command of the install section of doc/install.md, as
+    words."""
+    with open(os.path.join(source, "doc", "install.md"), encoding="utf-8") as page:
+        text = page.read()
     section = re.search(r"^## Install\n(.*?)(?=^## )", text, re.MULTILINE | re.DOTALL)
     if not section:
-        sys.exit("README.md has no section '## Install'")
+        sys.exit("doc/install.md has no section '## Install'")
     for line in section.group(1).splitlines():
         words = shlex.split(line.strip())
         if line.startswith("    ") and words[:2] == ["cmake", "-S"]:
             return words
-    sys.exit("the README's install section has no 'cmake -S' command")
+    sys.exit("the install section of doc/install.md has no 'cmake -S' command")
 
 
 def configure(words, source, folder, cmake):
-    """Runs the README's configure command with its source and build folders
+    """Runs the recipe's configure command with its source and build folders
     replaced by the real source tree and `folder`."""
     command = [cmake]
     for word in words[1:]:
@@ -246,7 +247,7 @@ def main():
 
     run_packages = packages_of_command(source, "run")
     closure = installed_closure(run_packages)
-    words = readme_configure_command(source)
+    words = recipe_configure_command(source)
 
     with tempfile.TemporaryDirectory(prefix="default-build-") as folder:
         configure(words, source, folder, args.cmake)

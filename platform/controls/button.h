@@ -5,8 +5,9 @@
 
 #include <QPushButton>
 
-// A push button that, like the classic desktop's buttons, is pressed by Enter
-// as well as by Space while it has the focus.
+// A push button that is pressed by Enter as well as by Space while it has the
+// focus, so that a keyboard user presses any of the program's buttons with
+// either key; a QPushButton outside a dialog takes Space only.
 class Button : public QPushButton {
     Q_OBJECT
 

@@ -11,8 +11,9 @@
 
 QString installedFamily(const QString &family)
 {
-    // Liberation Sans and Liberation Serif share their widths with the
-    // classic sans-serif and Times faces; the others are fall-backs.
+    // Liberation Sans and Liberation Serif have the same glyph widths as the
+    // two families the layouts name, so texts keep their designed widths;
+    // the others are fall-backs.
     static const std::pair<QString, QStringList> substitutes[] = {
         {QStringLiteral("MS Sans Serif"), {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("DejaVu Sans")}},
         {QStringLiteral("Times New Roman"), {QStringLiteral("Liberation Serif"), QStringLiteral("Tinos"), QStringLiteral("DejaVu Serif")}},

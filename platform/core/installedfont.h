@@ -19,6 +19,6 @@ QString installedFamily(const QString &family);
 
 // A font of `family`, matched as installedFamily() does, whose characters
 // are `pixelHeight` pixels high, not counting internal leading, drawn with
-// whole-pixel glyph advances as the classic desktop draws its text; the
-// advances also keep texts as wide as the layouts were designed for.
+// whole-pixel glyph advances, which keep every glyph sharp on the pixel grid
+// and texts as wide as the layouts were designed for.
 QFont pixelFont(const QString &family, int pixelHeight, bool underline = false);

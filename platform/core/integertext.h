@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <optional>
 
-// Converts a field's text to a signed 32-bit integer the way the classic
-// toolkit's integer fields read it: leading blanks are skipped, then either an
-// optionally signed decimal number or an unsigned hexadecimal number introduced
-// by "$", "x", "X", "0x" or "0X". Anything else, including a trailing blank or
-// a value that does not fit, does not convert.
+// Converts a field's text to a signed 32-bit integer: leading blanks are
+// skipped, then either an optionally signed decimal number or an unsigned
+// hexadecimal number introduced by "$", "x", "X", "0x" or "0X". Anything
+// else, including a trailing blank or a value that does not fit, does not
+// convert.
 std::optional<std::int32_t> integerFromText(QStringView text);

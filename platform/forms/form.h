@@ -22,8 +22,8 @@ class AutoScrollArea;
 // goes again once no visible control does. The window's designed rectangle is
 // its outer one, frame and caption included, which it reaches with the frame
 // size FrameExtents learns from the window manager. Every window draws in
-// the classic desktop's font, its characters 11 pixels high, on the
-// palette's window colours.
+// the program's font, its characters 11 pixels high, on the palette's window
+// colours.
 //
 // A window's layout is a Designer file compiled by uic, whose root is the
 // client area: the window's class derives from the class uic makes of it,
