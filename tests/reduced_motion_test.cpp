@@ -210,7 +210,7 @@ void ReducedMotionTest::changeDuringTheExerciseCountsFromTheNextStart()
     auto *preference = trainer->findChild<MotionPreference *>();
     QVERIFY(preference);
     QVERIFY(setAnimations(false));
-    QVERIFY2(runEventLoopUntil([preference] { return preference->reducedMotionAsked(); }, 20000), "turning animations off never reached the program");
+    QVERIFY2(runEventLoopUntil([preference] { return preference->asked(); }, 20000), "turning animations off never reached the program");
     QVERIFY(runEventLoopUntil([trainer] { return trainer->largeDisplay->isVisible(); }, 5000));
     QCOMPARE(trainer->cycleTimer->interval(), 100);
     QCOMPARE(accessibleDescription(trainer->tempoField), toldRange(100));

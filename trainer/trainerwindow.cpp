@@ -130,7 +130,7 @@ void TrainerWindow::followMotionPreference(const MotionPreference *preference)
 {
     m_motionPreference = preference;
     applyTempoRange();
-    connect(preference, &MotionPreference::reducedMotionAskedChanged, this, [this] {
+    connect(preference, &MotionPreference::askedChanged, this, [this] {
         if (!isRunning())
             applyTempoRange();
     });
@@ -138,6 +138,6 @@ void TrainerWindow::followMotionPreference(const MotionPreference *preference)
 
 void TrainerWindow::applyTempoRange()
 {
-    const bool reduced = m_motionPreference && m_motionPreference->reducedMotionAsked();
+    const bool reduced = m_motionPreference && m_motionPreference->asked();
     tempoField->setRange(reduced ? lowestTempoForReducedMotion : lowestTempo, highestTempo);
 }
