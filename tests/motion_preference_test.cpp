@@ -8,8 +8,8 @@
 // to make Qt know the D-Bus types the preference's subscription takes; a
 // subscription that depended on that would hear no change.
 
-#include "tests/support/animationsetting.h"
 #include "tests/support/eventloop.h"
+#include "tests/support/gnomesettings.h"
 
 #include "platform/desktop/motionpreference.h"
 

@@ -10,8 +10,8 @@
 // 334 ms. A change while the exercise runs counts from the next start. What
 // each portal setting says is a table of its own.
 
-#include "tests/support/animationsetting.h"
 #include "tests/support/eventloop.h"
+#include "tests/support/gnomesettings.h"
 #include "tests/support/input.h"
 #include "tests/support/programundertest.h"
 
