@@ -6,6 +6,7 @@
 #include "app/companionwindows.h"
 #include "info/aboutwindow.h"
 #include "info/helpwindow.h"
+#include "platform/desktop/contrastpreference.h"
 #include "platform/desktop/motionpreference.h"
 #include "platform/forms/afterfirstpicture.h"
 #include "platform/forms/application.h"
@@ -23,6 +24,12 @@ WindowSet createWindowSet(Application &application)
     new CompanionWindows(windows.trainer, {windows.about, windows.help});
     // Asking the desktop's portal starts the program's session bus
     // connection, which the first picture need not wait for.
-    new AfterFirstPicture(windows.trainer, [trainer = windows.trainer] { trainer->followMotionPreference(new MotionPreference(trainer)); });
+    new AfterFirstPicture(windows.trainer, [windows] {
+        windows.trainer->followMotionPreference(new MotionPreference(windows.trainer));
+        // Nothing asks for high contrast until the portal has answered.
+        auto *contrast = new ContrastPreference(windows.trainer);
+        QObject::connect(contrast, &ContrastPreference::askedChanged, windows.trainer, &TrainerWindow::setHighContrast);
+        QObject::connect(contrast, &ContrastPreference::askedChanged, windows.about, &AboutWindow::setHighContrast);
+    });
     return windows;
 }

@@ -21,6 +21,7 @@ struct WindowSet {
 // window), and wires them together: the trainer window's "О программе" and
 // "Справка" show the about and help windows, and the two leave the screen
 // when the trainer window is minimised and come back when it is restored.
-// The trainer window follows the desktop's wish for reduced motion, asked for
-// once it has shown its first picture.
+// The trainer window follows the desktop's wish for reduced motion, and the
+// trainer and about windows its wish for high contrast, asked for once the
+// trainer window has shown its first picture.
 WindowSet createWindowSet(Application &application);

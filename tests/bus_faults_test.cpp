@@ -6,12 +6,13 @@
 // of the test's own that the test kills or freezes, with the real desktop
 // portal or with a screen saver service of the test's that answers badly,
 // or with no bus at all. Whatever fails, the exercise cycle starts and
-// stops at once, the X server's screen saver stays off while it runs, and
-// "Выход" ends the program with 0.
+// stops at once, the displays keep the layout's colours unless the desktop
+// has asked for high contrast, the X server's screen saver stays off while
+// it runs, and "Выход" ends the program with 0.
 
-#include "tests/support/animationsetting.h"
 #include "tests/support/displaychecks.h"
 #include "tests/support/eventloop.h"
+#include "tests/support/gnomesettings.h"
 #include "tests/support/privatesessionbus.h"
 #include "tests/support/programprocess.h"
 #include "tests/support/screensaverwatch.h"
@@ -111,6 +112,10 @@ enum class BusAddress {
     Unset, // no address at all, and no bus in the runtime folder
 };
 
+// Which of the desktop's settings the user changes while the program is
+// idle, through the portal on the test's bus.
+enum class LiveSetting { None, ReducedMotion, HighContrast };
+
 // What befalls the desktop's services while the exercise runs.
 enum class MidCycle { Nothing, KillBus, FreezeBus, KillPortal };
 
@@ -195,6 +200,7 @@ bool breakMidCycle(MidCycle fault, PrivateSessionBus &bus, const QDBusConnection
 Q_DECLARE_METATYPE(PrivateSessionBus::Services)
 Q_DECLARE_METATYPE(ScreenSaverAnswer)
 Q_DECLARE_METATYPE(BusAddress)
+Q_DECLARE_METATYPE(LiveSetting)
 Q_DECLARE_METATYPE(MidCycle)
 
 class BusFaultsTest : public QObject {
@@ -215,10 +221,14 @@ private:
     // Whether the large display goes and stays away for longer than the
     // tempo, as it does once the cycle has stopped.
     bool cycleStops(xcb_window_t trainer);
+    // Whether the large display shows, on the ground it is to have.
     bool largeDisplayShown(xcb_window_t trainer);
 
     XClient m_desktop;
     ScreenSaverWatch m_saver;
+    // The large display's ground: the layout's green, which a failing desktop
+    // leaves it, unless the desktop asks for high contrast.
+    bool (*m_displayGround)(QRgb) = isDisplayGreen;
 };
 
 void BusFaultsTest::initTestCase()
@@ -263,9 +273,10 @@ bool BusFaultsTest::largeDisplayShown(xcb_window_t trainer)
     const QRect frame = m_desktop.frameGeometry(trainer);
     if (frame.isEmpty())
         return false;
-    // The large display covers far more than any other green on the window.
+    // The large display covers far more than any other area of its ground's
+    // colour on the window.
     const QImage window = m_desktop.grab(frame);
-    return countPixels(window, window.rect(), isDisplayGreen) > 20000;
+    return countPixels(window, window.rect(), m_displayGround) > 20000;
 }
 
 void BusFaultsTest::exerciseOutlivesTheFault_data()
@@ -274,25 +285,31 @@ void BusFaultsTest::exerciseOutlivesTheFault_data()
     QTest::addColumn<ScreenSaverAnswer>("screenSaver");
     QTest::addColumn<BusAddress>("busAddress");
     QTest::addColumn<bool>("staleWaylandSocket");
-    QTest::addColumn<bool>("reducedMotionLive");
+    QTest::addColumn<LiveSetting>("liveSetting");
     QTest::addColumn<MidCycle>("midCycle");
 
     using Services = PrivateSessionBus::Services;
     using Answer = FaultyScreenSaver::Answer;
-    QTest::newRow("bus daemon killed mid-cycle") << Services::Installed << noScreenSaver << BusAddress::Private << false << false << MidCycle::KillBus;
-    QTest::newRow("bus daemon frozen mid-cycle") << Services::Installed << noScreenSaver << BusAddress::Private << false << false << MidCycle::FreezeBus;
-    QTest::newRow("portal killed mid-cycle") << Services::Installed << noScreenSaver << BusAddress::Private << false << false << MidCycle::KillPortal;
-    QTest::newRow("screen saver never answers") << Services::None << ScreenSaverAnswer(Answer::Never) << BusAddress::Private << false << false
+    QTest::newRow("bus daemon killed mid-cycle") << Services::Installed << noScreenSaver << BusAddress::Private << false << LiveSetting::None
+                                                 << MidCycle::KillBus;
+    QTest::newRow("bus daemon frozen mid-cycle") << Services::Installed << noScreenSaver << BusAddress::Private << false << LiveSetting::None
+                                                 << MidCycle::FreezeBus;
+    QTest::newRow("portal killed mid-cycle") << Services::Installed << noScreenSaver << BusAddress::Private << false << LiveSetting::None
+                                             << MidCycle::KillPortal;
+    QTest::newRow("screen saver never answers") << Services::None << ScreenSaverAnswer(Answer::Never) << BusAddress::Private << false << LiveSetting::None
                                                 << MidCycle::Nothing;
     QTest::newRow("screen saver answers with an error")
-        << Services::None << ScreenSaverAnswer(Answer::Error) << BusAddress::Private << false << false << MidCycle::Nothing;
-    QTest::newRow("screen saver leaves the bus") << Services::None << ScreenSaverAnswer(Answer::Vanish) << BusAddress::Private << false << false
+        << Services::None << ScreenSaverAnswer(Answer::Error) << BusAddress::Private << false << LiveSetting::None << MidCycle::Nothing;
+    QTest::newRow("screen saver leaves the bus") << Services::None << ScreenSaverAnswer(Answer::Vanish) << BusAddress::Private << false << LiveSetting::None
                                                  << MidCycle::Nothing;
     QTest::newRow("accessibility on, reduced motion asked live")
-        << Services::Installed << noScreenSaver << BusAddress::Private << false << true << MidCycle::Nothing;
-    QTest::newRow("stale Wayland socket, X11 next") << Services::None << noScreenSaver << BusAddress::Private << true << false << MidCycle::Nothing;
-    QTest::newRow("no session bus") << Services::None << noScreenSaver << BusAddress::Dead << false << false << MidCycle::Nothing;
-    QTest::newRow("no session bus address, none started") << Services::None << noScreenSaver << BusAddress::Unset << false << false << MidCycle::Nothing;
+        << Services::Installed << noScreenSaver << BusAddress::Private << false << LiveSetting::ReducedMotion << MidCycle::Nothing;
+    QTest::newRow("high contrast asked live, bus daemon frozen mid-cycle")
+        << Services::Installed << noScreenSaver << BusAddress::Private << false << LiveSetting::HighContrast << MidCycle::FreezeBus;
+    QTest::newRow("stale Wayland socket, X11 next") << Services::None << noScreenSaver << BusAddress::Private << true << LiveSetting::None << MidCycle::Nothing;
+    QTest::newRow("no session bus") << Services::None << noScreenSaver << BusAddress::Dead << false << LiveSetting::None << MidCycle::Nothing;
+    QTest::newRow("no session bus address, none started")
+        << Services::None << noScreenSaver << BusAddress::Unset << false << LiveSetting::None << MidCycle::Nothing;
 }
 
 void BusFaultsTest::exerciseOutlivesTheFault()
@@ -301,7 +318,7 @@ void BusFaultsTest::exerciseOutlivesTheFault()
     QFETCH(ScreenSaverAnswer, screenSaver);
     QFETCH(BusAddress, busAddress);
     QFETCH(bool, staleWaylandSocket);
-    QFETCH(bool, reducedMotionLive);
+    QFETCH(LiveSetting, liveSetting);
     QFETCH(MidCycle, midCycle);
 
     PrivateSessionBus bus(services);
@@ -315,12 +332,16 @@ void BusFaultsTest::exerciseOutlivesTheFault()
         faultySaver = std::make_unique<FaultyScreenSaver>(bus.address(), *screenSaver);
         QVERIFY(faultySaver->isRegistered());
     }
-    // The change of the animations is made live, from animations on.
-    if (reducedMotionLive)
+    // The change of a setting is made live, from its default.
+    if (liveSetting == LiveSetting::ReducedMotion)
         QVERIFY2(setAnimations(true), "gsettings could not turn animations on");
-    const auto animationsBack = qScopeGuard([reducedMotionLive] {
-        if (reducedMotionLive)
+    if (liveSetting == LiveSetting::HighContrast)
+        QVERIFY2(setHighContrast(false), "gsettings could not turn high contrast off");
+    const auto settingsBack = qScopeGuard([liveSetting] {
+        if (liveSetting == LiveSetting::ReducedMotion)
             setAnimations(true);
+        if (liveSetting == LiveSetting::HighContrast)
+            setHighContrast(false);
     });
 
     QTemporaryDir runtime;
@@ -328,7 +349,8 @@ void BusFaultsTest::exerciseOutlivesTheFault()
     // crashed leaves it; Qt is to try Wayland and then X11.
     if (staleWaylandSocket)
         QVERIFY(leaveStaleSocket(runtime.filePath(QStringLiteral("wayland-0"))));
-    ProgramProcess program(QStringLiteral(MAYATNITSA_PROGRAM), programEnvironment(busAddress, bus.address(), runtime, reducedMotionLive, staleWaylandSocket));
+    ProgramProcess program(QStringLiteral(MAYATNITSA_PROGRAM),
+                           programEnvironment(busAddress, bus.address(), runtime, liveSetting == LiveSetting::ReducedMotion, staleWaylandSocket));
     QVERIFY(program.launch());
     // Everything the program has said so far; a failure's message reads it
     // too, so it is gathered rather than read away.
@@ -337,12 +359,20 @@ void BusFaultsTest::exerciseOutlivesTheFault()
     const auto pid = pid_t(program.processId());
     xcb_window_t trainer = XCB_WINDOW_NONE;
     QVERIFY2(runEventLoopUntil([&] { return (trainer = trainerWindow(pid)) != XCB_WINDOW_NONE; }, 15000), saidSoFar().constData());
-    // The change reaches the program while it is idle.
-    if (reducedMotionLive)
+    // The change reaches the program while it is idle; high contrast shows
+    // on the large display once the exercise runs.
+    if (liveSetting == LiveSetting::ReducedMotion)
         QVERIFY2(animationsTurnOffLive(pid, bus.address()), "turning animations off never reached the program");
+    if (liveSetting == LiveSetting::HighContrast)
+        QVERIFY2(setHighContrast(true), "gsettings could not turn high contrast on");
 
     // "Старт" has the focus when the window opens; the space bar presses it.
     m_desktop.pressKey(trainer, spaceKey);
+    m_displayGround = isDisplayGreen;
+    if (liveSetting == LiveSetting::HighContrast) {
+        m_displayGround = isHighContrastDisplayGround;
+        QVERIFY2(runEventLoopUntil([&] { return largeDisplayShown(trainer); }, promptly), "turning high contrast on never reached the displays");
+    }
     QVERIFY2(cycleRuns(trainer, promptly), "the exercise did not start");
     QVERIFY2(breakMidCycle(midCycle, bus, watcher), "the program's exercise started no desktop portal");
     // "Финиш", then "Старт" again: the start asks the session for the

@@ -8,8 +8,8 @@
 // to make Qt know the D-Bus types the preference's subscription takes; a
 // subscription that depended on that would hear no change.
 
-#include "tests/support/animationsetting.h"
 #include "tests/support/eventloop.h"
+#include "tests/support/gnomesettings.h"
 
 #include "platform/desktop/motionpreference.h"
 
@@ -29,12 +29,12 @@ void MotionPreferenceTest::changesFollowedFromTheFirstSubscription()
     QVERIFY2(setAnimations(false), "gsettings could not turn animations off");
     QObject owner;
     auto *preference = new MotionPreference(&owner);
-    QVERIFY2(runEventLoopUntil([preference] { return preference->reducedMotionAsked(); }, 20000), "the portal's settings were never read");
+    QVERIFY2(runEventLoopUntil([preference] { return preference->asked(); }, 20000), "the portal's settings were never read");
 
     QVERIFY(setAnimations(true));
-    QVERIFY2(runEventLoopUntil([preference] { return !preference->reducedMotionAsked(); }, 20000), "turning animations on never reached the preference");
+    QVERIFY2(runEventLoopUntil([preference] { return !preference->asked(); }, 20000), "turning animations on never reached the preference");
     QVERIFY(setAnimations(false));
-    QVERIFY2(runEventLoopUntil([preference] { return preference->reducedMotionAsked(); }, 20000), "turning animations off never reached the preference");
+    QVERIFY2(runEventLoopUntil([preference] { return preference->asked(); }, 20000), "turning animations off never reached the preference");
 }
 
 QTEST_GUILESS_MAIN(MotionPreferenceTest)

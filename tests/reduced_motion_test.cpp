@@ -10,8 +10,8 @@
 // 334 ms. A change while the exercise runs counts from the next start. What
 // each portal setting says is a table of its own.
 
-#include "tests/support/animationsetting.h"
 #include "tests/support/eventloop.h"
+#include "tests/support/gnomesettings.h"
 #include "tests/support/input.h"
 #include "tests/support/programundertest.h"
 
@@ -210,7 +210,7 @@ void ReducedMotionTest::changeDuringTheExerciseCountsFromTheNextStart()
     auto *preference = trainer->findChild<MotionPreference *>();
     QVERIFY(preference);
     QVERIFY(setAnimations(false));
-    QVERIFY2(runEventLoopUntil([preference] { return preference->reducedMotionAsked(); }, 20000), "turning animations off never reached the program");
+    QVERIFY2(runEventLoopUntil([preference] { return preference->asked(); }, 20000), "turning animations off never reached the program");
     QVERIFY(runEventLoopUntil([trainer] { return trainer->largeDisplay->isVisible(); }, 5000));
     QCOMPARE(trainer->cycleTimer->interval(), 100);
     QCOMPARE(accessibleDescription(trainer->tempoField), toldRange(100));

@@ -17,6 +17,13 @@ constexpr int lowestTempo = 100;
 constexpr int lowestTempoForReducedMotion = 334;
 constexpr int highestTempo = 60000;
 
+// The displays' pair while the desktop asks for high contrast: yellow on
+// black, at 19.6 : 1, where the layout's red on green reaches 1.3 : 1 and
+// vanishes for people who cannot tell red from green. A dark ground keeps
+// the large display from flashing a bright area on every tick.
+const QColor highContrastText(255, 255, 0);
+const QColor highContrastBackground(0, 0, 0);
+
 // The start/stop button's caption while the exercise is stopped, which is
 // also how the window tells that it is. The layout gives it first.
 QString startCaption()
@@ -38,6 +45,8 @@ TrainerWindow::TrainerWindow()
     // wish for reduced motion changes it.
     applyTempoRange();
     LabelAccessible::describeField(phraseField, phraseLimitNote);
+    for (Label *display : {smallDisplay, largeDisplay})
+        m_displayColours.add(display, highContrastText, highContrastBackground);
     cycleTimer = new Timer(this);
     cycleTimer->setObjectName(QStringLiteral("cycleTimer"));
     // The first control in the tab order has the focus when the window is
@@ -95,6 +104,8 @@ void TrainerWindow::stop()
 
 void TrainerWindow::tick()
 {
+    // A change of the desktop's wish during the exercise shows from here.
+    m_displayColours.show(m_highContrastAsked);
     largeDisplay->hide();
     smallDisplay->show();
     // The small phrase's time on the screen counts from the moment its
@@ -130,7 +141,7 @@ void TrainerWindow::followMotionPreference(const MotionPreference *preference)
 {
     m_motionPreference = preference;
     applyTempoRange();
-    connect(preference, &MotionPreference::reducedMotionAskedChanged, this, [this] {
+    connect(preference, &MotionPreference::askedChanged, this, [this] {
         if (!isRunning())
             applyTempoRange();
     });
@@ -138,6 +149,13 @@ void TrainerWindow::followMotionPreference(const MotionPreference *preference)
 
 void TrainerWindow::applyTempoRange()
 {
-    const bool reduced = m_motionPreference && m_motionPreference->reducedMotionAsked();
+    const bool reduced = m_motionPreference && m_motionPreference->asked();
     tempoField->setRange(reduced ? lowestTempoForReducedMotion : lowestTempo, highestTempo);
+}
+
+void TrainerWindow::setHighContrast(bool asked)
+{
+    m_highContrastAsked = asked;
+    if (!isRunning())
+        m_displayColours.show(asked);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/forms/form.h"
+#include "platform/forms/highcontrastcolours.h"
 
 #include "ui_trainerwindow.h"
 
@@ -21,6 +22,9 @@ class Timer;
 //
 // While the desktop asks for reduced motion, the tempo field's lowest value
 // is raised (why and how far: the tempo's range in trainerwindow.cpp).
+// While it asks for high contrast, the two displays are drawn in a pair of
+// colours that people with low vision or a red-green colour deficiency can
+// read (which: the displays' pair in trainerwindow.cpp).
 //
 // The window knows nothing of the other windows: it asks for the about and
 // help windows through its signals, which the window set connects.
@@ -44,6 +48,9 @@ public:
     // range from now on; a change while the exercise runs takes effect when
     // it stops, before the next start.
     void followMotionPreference(const MotionPreference *preference);
+    // Draws the displays in their high-contrast pair if `asked`, else in the
+    // layout's colours; while the exercise runs, from its next tick on.
+    void setHighContrast(bool asked);
 
 signals:
     void aboutRequested();
@@ -69,4 +76,8 @@ private:
     // Keeps the screen awake while the exercise runs.
     IdleInhibitor *const idleInhibitor;
     const MotionPreference *m_motionPreference = nullptr;
+    HighContrastColours m_displayColours;
+    // Whether the desktop asks for high contrast, which the displays show
+    // from the next tick when it changes during the exercise.
+    bool m_highContrastAsked = false;
 };

@@ -5,63 +5,22 @@
 
 #include "platform/desktop/portal.h"
 
-#include "platform/desktop/busnameowner.h"
-
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusMetaType>
-#include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
-#include <QDBusVariant>
-#include <QMap>
-
-#include <algorithm>
-
 namespace {
 
-const QString settingsInterface = QStringLiteral("org.freedesktop.portal.Settings");
-
-const QString appearanceGroup = QStringLiteral("org.freedesktop.appearance");
 const QString gnomeInterfaceGroup = QStringLiteral("org.gnome.desktop.interface");
 const QString kdeGlobalsGroup = QStringLiteral("org.kde.kdeglobals.KDE");
-
-// The portal's answer to ReadAll: the settings of each group, by key.
-using SettingGroups = QMap<QString, QVariantMap>;
 
 } // namespace
 
 MotionPreference::MotionPreference(QObject *parent)
-    : QObject(parent)
+    : PortalPreference({appearanceSettings, gnomeInterfaceGroup, kdeGlobalsGroup}, &MotionPreference::asksForReducedMotion, parent)
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
-        return;
-    // Qt finds the slot's parameter types by their names, and knows a
-    // name only once its type is registered. Without this the subscription
-    // fails unless something else has registered them first, such as Qt
-    // reading a message that carries a variant (the accessibility bridge's
-    // status, an answer from the portal), which is a matter of timing.
-    qRegisterMetaType<QDBusVariant>();
-    qRegisterMetaType<QDBusMessage>();
-    // Changes are heard from any sender and kept from the portal's owner
-    // only: naming the portal's service here would make Qt ask the bus for
-    // its owner and wait for the answer.
-    m_portal = new BusNameOwner(bus, portalService, this);
-    if (!bus.connect(QString(), portalPath, settingsInterface, QStringLiteral("SettingChanged"), this,
-                     SLOT(settingChanged(QString, QString, QDBusVariant, QDBusMessage))))
-        qWarning("mayatnitsa: cannot follow the desktop's settings on the session bus: %s", qPrintable(bus.lastError().message()));
-
-    qDBusRegisterMetaType<SettingGroups>();
-    QDBusMessage readAll = QDBusMessage::createMethodCall(portalService, portalPath, settingsInterface, QStringLiteral("ReadAll"));
-    readAll << QStringList{appearanceGroup, gnomeInterfaceGroup, kdeGlobalsGroup};
-    auto *call = new QDBusPendingCallWatcher(bus.asyncCall(readAll), this);
-    connect(call, &QDBusPendingCallWatcher::finished, this, &MotionPreference::settingsRead);
 }
 
 std::optional<bool> MotionPreference::asksForReducedMotion(const QString &group, const QString &key, const QVariant &value)
 {
     bool converts = false;
-    if (group == appearanceGroup && key == QLatin1String("reduced-motion")) {
+    if (group == appearanceSettings && key == QLatin1String("reduced-motion")) {
         // 0 is no preference, 1 asks for reduced motion.
         const uint asked = value.toUInt(&converts);
         return converts ? std::optional(asked == 1) : std::nullopt;
@@ -78,40 +37,4 @@ std::optional<bool> MotionPreference::asksForReducedMotion(const QString &group,
         return converts ? std::optional(factor == 0) : std::nullopt;
     }
     return std::nullopt;
-}
-
-void MotionPreference::settingsRead(QDBusPendingCallWatcher *call)
-{
-    call->deleteLater();
-    // A desktop without a portal, or a portal without settings, answers
-    // with an error: nothing is asked for then.
-    const QDBusPendingReply<SettingGroups> reply = *call;
-    if (reply.isError())
-        return;
-    const SettingGroups groups = reply.value();
-    for (auto group = groups.cbegin(); group != groups.cend(); ++group) {
-        for (auto setting = group->cbegin(); setting != group->cend(); ++setting)
-            takeSetting(group.key(), setting.key(), setting.value());
-    }
-}
-
-void MotionPreference::settingChanged(const QString &group, const QString &key, const QDBusVariant &value, const QDBusMessage &signal)
-{
-    if (!m_portal->sentByOwner(signal))
-        return;
-    takeSetting(group, key, value.variant());
-}
-
-void MotionPreference::takeSetting(const QString &group, const QString &key, const QVariant &value)
-{
-    const std::optional<bool> asks = asksForReducedMotion(group, key, value);
-    if (!asks)
-        return;
-    m_asks.insert(group + u'\n' + key, *asks);
-    // Any one of the desktop's settings asking for less motion is enough.
-    const bool asked = std::any_of(m_asks.cbegin(), m_asks.cend(), [](bool settingAsks) { return settingAsks; });
-    if (asked == m_reducedMotionAsked)
-        return;
-    m_reducedMotionAsked = asked;
-    emit reducedMotionAskedChanged(asked);
 }

@@ -27,6 +27,11 @@ bool isDisplayGreen(QRgb pixel)
     return qRed(pixel) == 0 && qGreen(pixel) == 128 && qBlue(pixel) == 0;
 }
 
+bool isHighContrastDisplayGround(QRgb pixel)
+{
+    return qRed(pixel) == 0 && qGreen(pixel) == 0 && qBlue(pixel) == 0;
+}
+
 bool isDisplayRed(QRgb pixel)
 {
     return qRed(pixel) >= 128 && qGreen(pixel) < 96 && qBlue(pixel) < 64;

@@ -21,6 +21,8 @@ namespace testsupport {
 int countPixels(const QImage &image, const QRect &area, const std::function<bool(QRgb)> &test);
 
 bool isDisplayGreen(QRgb pixel);
+// The displays' ground while the desktop asks for high contrast.
+bool isHighContrastDisplayGround(QRgb pixel);
 // Red text, anti-aliased on green: strongly red, hardly green.
 bool isDisplayRed(QRgb pixel);
 
