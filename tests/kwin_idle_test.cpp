@@ -14,7 +14,7 @@
 #include "platform/controls/button.h"
 #include "platform/controls/spinedit.h"
 
-#include "ext-idle-notify-v1-client-protocol.h"
+#include "wayland-ext-idle-notify-v1-client-protocol.h"
 
 #include <QTest>
 

@@ -50,10 +50,14 @@ private slots:
 
 private:
     ProgramUnderTest m_program;
+    // Qt keeps the first opener it finds for the rest of the process, so
+    // every row's stand-in lies at the same path in this folder.
+    QTemporaryDir m_openerFolder;
 };
 
 void OpenerFaultsTest::initTestCase()
 {
+    QVERIFY(m_openerFolder.isValid());
     QVERIFY(m_program.start());
     m_program.about()->showInFront();
     QVERIFY(QTest::qWaitForWindowActive(m_program.about()));
@@ -80,9 +84,10 @@ void OpenerFaultsTest::clickShowsNothingAndReturns()
     QFETCH(QByteArray, opener);
 
     // PATH holds only a directory of our own, so no other opener is found.
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
+    const QDir dir(m_openerFolder.path());
     const QString pidFile = dir.filePath(QStringLiteral("pid"));
+    QFile::remove(pidFile);
+    QFile::remove(dir.filePath(QStringLiteral("xdg-open")));
     if (!opener.isEmpty()) {
         QFile script(dir.filePath(QStringLiteral("xdg-open")));
         QVERIFY(script.open(QIODevice::WriteOnly));

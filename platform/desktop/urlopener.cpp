@@ -3,11 +3,14 @@
 
 #include "platform/desktop/urlopener.h"
 
-#include <QProcess>
+#include <QDesktopServices>
+#include <QUrl>
 
 void UrlOpener::open(const QString &url)
 {
-    // The URL travels as one argument, never through a shell. startDetached
-    // leaves the opener to run apart, so no child is left to reap.
-    QProcess::startDetached(QStringLiteral("xdg-open"), {url});
+    // Outside a sandbox Qt starts the desktop's opener (xdg-open) detached,
+    // without a shell, so no child is left to reap; inside one it asks the
+    // desktop portal. A failure is Qt's warning on the terminal and nothing
+    // the user sees.
+    QDesktopServices::openUrl(QUrl(url));
 }

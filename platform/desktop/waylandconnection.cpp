@@ -3,7 +3,7 @@
 
 #include "platform/desktop/waylandconnection.h"
 
-#include "idle-inhibit-unstable-v1-client-protocol.h"
+#include "wayland-idle-inhibit-unstable-v1-client-protocol.h"
 
 #include <wayland-client.h>
 
