@@ -37,6 +37,11 @@ TrainerWindow::TrainerWindow()
     // The tempo's range is the window's, not the layout's: the desktop's
     // wish for reduced motion changes it.
     applyTempoRange();
+    // Each field is named by the captions beside it and described by the
+    // note of its limit, as a screen reader announces them.
+    LabelAccessible::labelField(phraseField, phraseCaption);
+    LabelAccessible::labelField(tempoField, tempoCaptionTop);
+    LabelAccessible::labelField(tempoField, tempoCaptionBottom);
     LabelAccessible::describeField(phraseField, phraseLimitNote);
     cycleTimer = new Timer(this);
     cycleTimer->setObjectName(QStringLiteral("cycleTimer"));
