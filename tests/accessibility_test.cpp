@@ -16,6 +16,7 @@
 #include "info/helpwindow.h"
 #include "platform/controls/button.h"
 #include "platform/controls/label.h"
+#include "platform/controls/labelaccessible.h"
 #include "platform/controls/limitedlineedit.h"
 #include "platform/controls/linklabel.h"
 #include "platform/controls/memo.h"
@@ -52,9 +53,9 @@ struct LabelledForm : Form {
         unit->setInitialText(QStringLiteral("(мс)"));
         link->setInitialText(QStringLiteral("a&&b.example"));
         link->setUrl(QStringLiteral("http://a&b.example"));
-        caption->setBuddy(field);
+        LabelAccessible::labelField(field, caption);
         if (bothLabels)
-            unit->setBuddy(field);
+            LabelAccessible::labelField(field, unit);
     }
 };
 

@@ -3,7 +3,6 @@
 
 #include "platform/controls/label.h"
 
-#include "platform/controls/labelaccessible.h"
 #include "platform/core/installedfont.h"
 
 #include <QAccessible>
@@ -86,11 +85,6 @@ void Label::setBackground(const std::optional<QColor> &colour)
     m_background = colour;
     m_picture = QPixmap();
     update();
-}
-
-void Label::setBuddy(QWidget *field)
-{
-    LabelAccessible::labelField(field, this);
 }
 
 QSize Label::sizeHint() const

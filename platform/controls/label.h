@@ -57,11 +57,6 @@ public:
     QColor background() const { return m_background.value_or(QColor()); }
     void setBackground(const std::optional<QColor> &colour);
 
-    // Names `field` for assistive technology by this label's text, after
-    // the labels that named it before (see LabelAccessible::labelField()).
-    // A window's layout gives it as the label's buddy.
-    void setBuddy(QWidget *field);
-
     QSize sizeHint() const override;
 
 signals:
