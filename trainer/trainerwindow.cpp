@@ -44,11 +44,6 @@ TrainerWindow::TrainerWindow()
     // The tempo's range is the window's, not the layout's: the desktop's
     // wish for reduced motion changes it.
     applyTempoRange();
-    // Each field is named by the captions beside it and described by the
-    // note of its limit, as a screen reader announces them.
-    LabelAccessible::labelField(phraseField, phraseCaption);
-    LabelAccessible::labelField(tempoField, tempoCaptionTop);
-    LabelAccessible::labelField(tempoField, tempoCaptionBottom);
     LabelAccessible::describeField(phraseField, phraseLimitNote);
     for (Label *display : {smallDisplay, largeDisplay})
         m_displayColours.add(display, highContrastText, highContrastBackground);

@@ -3,6 +3,7 @@
 
 #include "platform/controls/label.h"
 
+#include "platform/controls/labelaccessible.h"
 #include "platform/core/installedfont.h"
 
 #include <QAccessible>
@@ -87,6 +88,11 @@ void Label::setBackground(const std::optional<QColor> &colour)
     update();
 }
 
+void Label::setBuddy(const QByteArray &fieldName)
+{
+    m_buddy = fieldName;
+}
+
 QSize Label::sizeHint() const
 {
     if (m_measurePending)
@@ -149,6 +155,13 @@ void Label::showEvent(QShowEvent *event)
     // label at its measured size.
     if (m_measurePending)
         layOutText();
+    // Named before the window is mapped, so a screen reader never finds the
+    // field without its name. A caption hidden by its layout names nothing.
+    if (!m_buddy.isEmpty() && !m_buddyNamed && parentWidget()) {
+        m_buddyNamed = true;
+        if (auto *field = parentWidget()->findChild<QWidget *>(QString::fromLatin1(m_buddy), Qt::FindDirectChildrenOnly))
+            LabelAccessible::labelField(field, this);
+    }
     QWidget::showEvent(event);
 }
 

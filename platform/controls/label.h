@@ -36,6 +36,11 @@ class Label : public QWidget {
     Q_PROPERTY(QColor textColour READ textColour WRITE setTextColour)
     // Without a background colour of its own, the label takes the window's.
     Q_PROPERTY(QColor background READ background WRITE setBackground)
+    // The field this label names for assistive technology, given by the
+    // field's object name, as a window's layout gives a caption's buddy.
+    // The field is looked up among the label's siblings when the label is
+    // first shown, since the layout makes the captions before their fields.
+    Q_PROPERTY(QByteArray buddy READ buddy WRITE setBuddy)
 
 public:
     explicit Label(QWidget *parent);
@@ -56,6 +61,9 @@ public:
     void setTextColour(const QColor &colour);
     QColor background() const { return m_background.value_or(QColor()); }
     void setBackground(const std::optional<QColor> &colour);
+
+    QByteArray buddy() const { return m_buddy; }
+    void setBuddy(const QByteArray &fieldName);
 
     QSize sizeHint() const override;
 
@@ -81,6 +89,8 @@ private:
     QString m_text;
     QColor m_textColour;
     std::optional<QColor> m_background;
+    QByteArray m_buddy;
+    bool m_buddyNamed = false;
     QString m_fontFamily;
     int m_pixelHeight = 0;
     bool m_underline = false;
