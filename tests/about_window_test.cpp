@@ -7,6 +7,7 @@
 // ways the window is hidden, and a picture box whose
 // picture cannot be decoded.
 
+#include "tests/support/desktopsettled.h"
 #include "tests/support/displaychecks.h"
 #include "tests/support/processfigures.h"
 #include "tests/support/programundertest.h"
@@ -165,8 +166,15 @@ bool AboutWindowTest::showAbout()
 
 QImage AboutWindowTest::screenshot()
 {
-    m_program.about()->repaintNow();
+    // The window may still be taking its outer size in its frame, which moves
+    // and clears it: the picture is painted once the program and the window
+    // manager have both settled.
     testsupport::XClient screen;
+    if (!testsupport::desktopSettled(screen, xcb_window_t(m_program.about()->winId()))) {
+        qWarning("the program or the window manager did not answer");
+        return {};
+    }
+    m_program.about()->repaintNow();
     return screen.grab(QRect(m_program.about()->mapToGlobal(QPoint(0, 0)), m_program.about()->size())).convertToFormat(QImage::Format_RGB888);
 }
 
@@ -501,7 +509,12 @@ void AboutWindowTest::undecodablePictureReportedOnce()
     // Later repaints leave the box empty and bring no second message.
     for (int i = 0; i < 5; ++i)
         box.repaint();
-    QTest::qWait(300);
+    // A box shows its error through a call queued from its paint; once a call
+    // queued after the repaints has run, so has any such call.
+    bool queuedAfterRepaints = false;
+    QMetaObject::invokeMethod(
+        qApp, [&queuedAfterRepaints] { queuedAfterRepaints = true; }, Qt::QueuedConnection);
+    QTRY_VERIFY(queuedAfterRepaints && !QApplication::activeModalWidget());
     QCOMPARE(messages, QStringList{QStringLiteral("JPEG error #%1.").arg(int(JERR_NO_HUFF_TABLE))});
 }
 

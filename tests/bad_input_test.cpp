@@ -51,21 +51,58 @@ bool enter(QLineEdit *edit, Road road, const QString &input)
     return putText(edit, road, input);
 }
 
-// A tempo row: the phrase stays the initial one. `left` is the field's text
-// once the start has taken the focus from it; `beeps` the characters typed
-// or composed that the field refused.
-void tempoRow(const char *name, Road road, const QString &input, const QString &held, const QString &left, int interval, int beeps = 0)
+// What a tempo row puts into the tempo field and what must come of it; the
+// phrase stays the initial one.
+struct TempoEntry {
+    Road road;
+    QString input;
+    // The field's text once the input is in.
+    QString held;
+    // The field's text once the start has taken the focus from it.
+    QString left;
+    // The period, in milliseconds, the start gives the cycle's timer.
+    int interval;
+    // The characters typed or composed that the field refused.
+    int beeps = 0;
+};
+
+void tempoRow(const char *name, const TempoEntry &entry)
 {
-    QTest::newRow(name) << Field::Tempo << road << input << held << left << interval << initialPhrase << beeps;
+    QTest::newRow(name) << Field::Tempo << entry.road << entry.input << entry.held << entry.left << entry.interval << initialPhrase << entry.beeps;
 }
 
-// A phrase row: the tempo stays 1000. `measured` is the text the displays
-// size themselves to, once accelerator marks are resolved; a display with
-// nothing to draw takes the room of one blank.
-void phraseRow(const char *name, Road road, const QString &input, const QString &held, const QString &measured)
+// What a phrase row puts into the phrase field and what must come of it; the
+// tempo stays 1000.
+struct PhraseEntry {
+    Road road;
+    QString input;
+    // The field's text once the input is in.
+    QString held;
+    // The text the displays size themselves to, once accelerator marks are
+    // resolved; a display with nothing to draw takes the room of one blank.
+    QString measured;
+};
+
+void phraseRow(const char *name, const PhraseEntry &entry)
 {
-    QTest::newRow(name) << Field::Phrase << road << input << held << QStringLiteral("1000") << 1000 << measured << 0;
+    QTest::newRow(name) << Field::Phrase << entry.road << entry.input << entry.held << QStringLiteral("1000") << 1000 << entry.measured << 0;
 }
+
+// Text that reaches the tempo field while the phrase field has the focus,
+// and what the start then makes of it.
+struct UnfocusedEntry {
+    // The tempo field's text before.
+    QString before;
+    // Where the text goes in: 0 before the field's text, or atTheEnd.
+    int at;
+    QString inserted;
+    // The field's text once the start has run.
+    QString left;
+    // The period, in milliseconds, the start gives the cycle's timer.
+    int interval;
+};
+
+constexpr int atTheEnd = -1;
 
 } // namespace
 
@@ -125,97 +162,105 @@ void BadInputTest::startTakesWhatTheFieldsHold_data()
     // character. Text that does not convert starts at 100 and
     // stays as it is; a number outside 100 ... 60000 is pulled in as the
     // start takes the focus.
-    tempoRow("tempo: empty, pasted", paste, "", "", "", 100);
-    tempoRow("tempo: blanks, pasted", paste, "   ", "   ", "   ", 100);
-    tempoRow("tempo: blanks, typed", type, "   ", "", "", 100, 3);
-    tempoRow("tempo: blanks before a number", paste, "  2500", "  2500", "  2500", 2500);
-    tempoRow("tempo: blank after a number", paste, "2500 ", "2500 ", "2500 ", 100);
-    tempoRow("tempo: no-break space before a number", paste, "\u00A02500", "\u00A02500", "\u00A02500", 100);
-    tempoRow("tempo: plus alone", paste, "+", "+", "+", 100);
-    tempoRow("tempo: minus alone", paste, "-", "-", "-", 100);
-    tempoRow("tempo: signs, typed", type, "+-", "+-", "+-", 100);
-    tempoRow("tempo: dollar alone, pasted", paste, "$", "$", "$", 100);
-    tempoRow("tempo: dollar alone, typed", type, "$", "", "", 100, 1);
-    tempoRow("tempo: 0x alone", paste, "0x", "0x", "0x", 100);
-    tempoRow("tempo: hexadecimal in range, pasted", paste, "0x3E8", "0x3E8", "0x3E8", 1000);
-    tempoRow("tempo: hexadecimal in range, typed", type, "0x3E8", "038", "100", 100, 2);
-    tempoRow("tempo: hexadecimal in range, composed", compose, "0x3E8", "038", "100", 100, 2);
-    tempoRow("tempo: hexadecimal in range, dropped", drop, "0x3E8", "0x3E8", "0x3E8", 1000);
-    tempoRow("tempo: hexadecimal with leading zeros", paste, "$00000000000001F4", "$00000000000001F4", "$00000000000001F4", 500);
-    tempoRow("tempo: 8 hexadecimal digits, top bit set", paste, "$80000000", "$80000000", "100", 100);
-    tempoRow("tempo: 8 hexadecimal digits, all set", paste, "0XFFFFFFFF", "0XFFFFFFFF", "100", 100);
-    tempoRow("tempo: 8 hexadecimal digits, top bit clear", paste, "x7FFFFFFF", "x7FFFFFFF", "60000", 60000);
-    tempoRow("tempo: 9 hexadecimal digits", paste, "$100000000", "$100000000", "$100000000", 100);
-    tempoRow("tempo: 32-bit maximum", type, "2147483647", "2147483647", "60000", 60000);
-    tempoRow("tempo: 32-bit maximum plus one", type, "2147483648", "2147483648", "2147483648", 100);
-    tempoRow("tempo: 32-bit minimum", type, "-2147483648", "-2147483648", "100", 100);
-    tempoRow("tempo: 32-bit minimum minus one", type, "-2147483649", "-2147483649", "-2147483649", 100);
-    tempoRow("tempo: decimal separator, typed", type, "1" + point + "5", "1" + point + "5", "1" + point + "5", 100);
-    tempoRow("tempo: decimal separator, pasted", paste, "60000,0", "60000,0", "60000,0", 100);
-    tempoRow("tempo: Arabic-Indic digits, pasted", paste, "٢٥٠٠", "٢٥٠٠", "٢٥٠٠", 100);
-    tempoRow("tempo: Arabic-Indic digits, typed", type, "٢٥٠٠", "", "", 100, 4);
-    tempoRow("tempo: full-width digits, pasted", paste, "２５００", "２５００", "２５００", 100);
-    tempoRow("tempo: full-width digits, typed", type, "２５００", "", "", 100, 4);
-    tempoRow("tempo: full-width digits, composed", compose, "２５００", "", "", 100, 4);
-    tempoRow("tempo: full-width digits, dropped", drop, "２５００", "２５００", "２５００", 100);
-    tempoRow("tempo: mathematical digits, pasted", paste, "𝟐𝟓𝟎𝟎", "𝟐𝟓𝟎𝟎", "𝟐𝟓𝟎𝟎", 100);
-    tempoRow("tempo: mathematical digits, typed", type, "𝟐𝟓𝟎𝟎", "", "", 100, 4);
-    tempoRow("tempo: control characters, pasted", paste, "\t2500\a", "\t2500\a", "\t2500\a", 100);
+    tempoRow("tempo: empty, pasted", {.road = paste, .input = "", .held = "", .left = "", .interval = 100});
+    tempoRow("tempo: blanks, pasted", {.road = paste, .input = "   ", .held = "   ", .left = "   ", .interval = 100});
+    tempoRow("tempo: blanks, typed", {.road = type, .input = "   ", .held = "", .left = "", .interval = 100, .beeps = 3});
+    tempoRow("tempo: blanks before a number", {.road = paste, .input = "  2500", .held = "  2500", .left = "  2500", .interval = 2500});
+    tempoRow("tempo: blank after a number", {.road = paste, .input = "2500 ", .held = "2500 ", .left = "2500 ", .interval = 100});
+    tempoRow("tempo: no-break space before a number", {.road = paste, .input = "\u00A02500", .held = "\u00A02500", .left = "\u00A02500", .interval = 100});
+    tempoRow("tempo: plus alone", {.road = paste, .input = "+", .held = "+", .left = "+", .interval = 100});
+    tempoRow("tempo: minus alone", {.road = paste, .input = "-", .held = "-", .left = "-", .interval = 100});
+    tempoRow("tempo: signs, typed", {.road = type, .input = "+-", .held = "+-", .left = "+-", .interval = 100});
+    tempoRow("tempo: dollar alone, pasted", {.road = paste, .input = "$", .held = "$", .left = "$", .interval = 100});
+    tempoRow("tempo: dollar alone, typed", {.road = type, .input = "$", .held = "", .left = "", .interval = 100, .beeps = 1});
+    tempoRow("tempo: 0x alone", {.road = paste, .input = "0x", .held = "0x", .left = "0x", .interval = 100});
+    tempoRow("tempo: hexadecimal in range, pasted", {.road = paste, .input = "0x3E8", .held = "0x3E8", .left = "0x3E8", .interval = 1000});
+    tempoRow("tempo: hexadecimal in range, typed", {.road = type, .input = "0x3E8", .held = "038", .left = "100", .interval = 100, .beeps = 2});
+    tempoRow("tempo: hexadecimal in range, composed", {.road = compose, .input = "0x3E8", .held = "038", .left = "100", .interval = 100, .beeps = 2});
+    tempoRow("tempo: hexadecimal in range, dropped", {.road = drop, .input = "0x3E8", .held = "0x3E8", .left = "0x3E8", .interval = 1000});
+    tempoRow("tempo: hexadecimal with leading zeros",
+             {.road = paste, .input = "$00000000000001F4", .held = "$00000000000001F4", .left = "$00000000000001F4", .interval = 500});
+    tempoRow("tempo: 8 hexadecimal digits, top bit set", {.road = paste, .input = "$80000000", .held = "$80000000", .left = "100", .interval = 100});
+    tempoRow("tempo: 8 hexadecimal digits, all set", {.road = paste, .input = "0XFFFFFFFF", .held = "0XFFFFFFFF", .left = "100", .interval = 100});
+    tempoRow("tempo: 8 hexadecimal digits, top bit clear", {.road = paste, .input = "x7FFFFFFF", .held = "x7FFFFFFF", .left = "60000", .interval = 60000});
+    tempoRow("tempo: 9 hexadecimal digits", {.road = paste, .input = "$100000000", .held = "$100000000", .left = "$100000000", .interval = 100});
+    tempoRow("tempo: 32-bit maximum", {.road = type, .input = "2147483647", .held = "2147483647", .left = "60000", .interval = 60000});
+    tempoRow("tempo: 32-bit maximum plus one", {.road = type, .input = "2147483648", .held = "2147483648", .left = "2147483648", .interval = 100});
+    tempoRow("tempo: 32-bit minimum", {.road = type, .input = "-2147483648", .held = "-2147483648", .left = "100", .interval = 100});
+    tempoRow("tempo: 32-bit minimum minus one", {.road = type, .input = "-2147483649", .held = "-2147483649", .left = "-2147483649", .interval = 100});
+    tempoRow("tempo: decimal separator, typed",
+             {.road = type, .input = "1" + point + "5", .held = "1" + point + "5", .left = "1" + point + "5", .interval = 100});
+    tempoRow("tempo: decimal separator, pasted", {.road = paste, .input = "60000,0", .held = "60000,0", .left = "60000,0", .interval = 100});
+    tempoRow("tempo: Arabic-Indic digits, pasted", {.road = paste, .input = "٢٥٠٠", .held = "٢٥٠٠", .left = "٢٥٠٠", .interval = 100});
+    tempoRow("tempo: Arabic-Indic digits, typed", {.road = type, .input = "٢٥٠٠", .held = "", .left = "", .interval = 100, .beeps = 4});
+    tempoRow("tempo: full-width digits, pasted", {.road = paste, .input = "２５００", .held = "２５００", .left = "２５００", .interval = 100});
+    tempoRow("tempo: full-width digits, typed", {.road = type, .input = "２５００", .held = "", .left = "", .interval = 100, .beeps = 4});
+    tempoRow("tempo: full-width digits, composed", {.road = compose, .input = "２５００", .held = "", .left = "", .interval = 100, .beeps = 4});
+    tempoRow("tempo: full-width digits, dropped", {.road = drop, .input = "２５００", .held = "２５００", .left = "２５００", .interval = 100});
+    tempoRow("tempo: mathematical digits, pasted", {.road = paste, .input = "𝟐𝟓𝟎𝟎", .held = "𝟐𝟓𝟎𝟎", .left = "𝟐𝟓𝟎𝟎", .interval = 100});
+    tempoRow("tempo: mathematical digits, typed", {.road = type, .input = "𝟐𝟓𝟎𝟎", .held = "", .left = "", .interval = 100, .beeps = 4});
+    tempoRow("tempo: control characters, pasted", {.road = paste, .input = "\t2500\a", .held = "\t2500\a", .left = "\t2500\a", .interval = 100});
     // clang-format off
-    tempoRow("tempo: control characters, typed", type, "25\a0\x0f" "0", "2500", "2500", 2500);
+    tempoRow("tempo: control characters, typed", {.road = type, .input = "25\a0\x0f" "0", .held = "2500", .left = "2500", .interval = 2500});
     // clang-format on
-    tempoRow("tempo: 10 000 digits", paste, QString(10000, u'7'), QString(10000, u'7'), QString(10000, u'7'), 100);
-    tempoRow("tempo: 10 000 digits, mostly leading zeros", paste, QString(9996, u'0') + "2500", QString(9996, u'0') + "2500", QString(9996, u'0') + "2500",
-             2500);
-    tempoRow("tempo: right-to-left override", paste, "\u202E0052", "\u202E0052", "\u202E0052", 100);
-    tempoRow("tempo: right-to-left text", paste, "אבג", "אבג", "אבג", 100);
-    tempoRow("tempo: combining marks", paste, "25\u03030\u03030", "25\u03030\u03030", "25\u03030\u03030", 100);
-    tempoRow("tempo: emoji, pasted", paste, "2500" + emoji, "2500" + emoji, "2500" + emoji, 100);
-    tempoRow("tempo: emoji, typed", type, "25" + emoji + "00", "2500", "2500", 2500, 1);
-    tempoRow("tempo: emoji, composed", compose, "25" + emoji + "00", "2500", "2500", 2500, 1);
-    tempoRow("tempo: digits, composed", compose, "2500", "2500", "2500", 2500);
-    tempoRow("tempo: letters and blanks, dropped", drop, " 1e3 Ж", " 1e3 Ж", " 1e3 Ж", 100);
-    tempoRow("tempo: number above the range, dropped", drop, "70000", "70000", "60000", 60000);
-    tempoRow("tempo: lone ampersand", paste, "&", "&", "&", 100);
-    tempoRow("tempo: ten wide characters", paste, wide, wide, wide, 100);
+    tempoRow("tempo: 10 000 digits",
+             {.road = paste, .input = QString(10000, u'7'), .held = QString(10000, u'7'), .left = QString(10000, u'7'), .interval = 100});
+    tempoRow(
+        "tempo: 10 000 digits, mostly leading zeros",
+        {.road = paste, .input = QString(9996, u'0') + "2500", .held = QString(9996, u'0') + "2500", .left = QString(9996, u'0') + "2500", .interval = 2500});
+    tempoRow("tempo: right-to-left override", {.road = paste, .input = "\u202E0052", .held = "\u202E0052", .left = "\u202E0052", .interval = 100});
+    tempoRow("tempo: right-to-left text", {.road = paste, .input = "אבג", .held = "אבג", .left = "אבג", .interval = 100});
+    tempoRow("tempo: combining marks", {.road = paste, .input = "25\u03030\u03030", .held = "25\u03030\u03030", .left = "25\u03030\u03030", .interval = 100});
+    tempoRow("tempo: emoji, pasted", {.road = paste, .input = "2500" + emoji, .held = "2500" + emoji, .left = "2500" + emoji, .interval = 100});
+    tempoRow("tempo: emoji, typed", {.road = type, .input = "25" + emoji + "00", .held = "2500", .left = "2500", .interval = 2500, .beeps = 1});
+    tempoRow("tempo: emoji, composed", {.road = compose, .input = "25" + emoji + "00", .held = "2500", .left = "2500", .interval = 2500, .beeps = 1});
+    tempoRow("tempo: digits, composed", {.road = compose, .input = "2500", .held = "2500", .left = "2500", .interval = 2500});
+    tempoRow("tempo: letters and blanks, dropped", {.road = drop, .input = " 1e3 Ж", .held = " 1e3 Ж", .left = " 1e3 Ж", .interval = 100});
+    tempoRow("tempo: number above the range, dropped", {.road = drop, .input = "70000", .held = "70000", .left = "60000", .interval = 60000});
+    tempoRow("tempo: lone ampersand", {.road = paste, .input = "&", .held = "&", .left = "&", .interval = 100});
+    tempoRow("tempo: ten wide characters", {.road = paste, .input = wide, .held = wide, .left = wide, .interval = 100});
 
     // The phrase field takes at most 10 UTF-16 units, whatever road they come
     // by, without splitting a surrogate pair; the displays take it as it is.
-    phraseRow("phrase: empty, pasted", paste, "", "", " ");
-    phraseRow("phrase: blanks", paste, QString(12, u' '), QString(10, u' '), QString(10, u' '));
-    phraseRow("phrase: signs alone", type, "+-", "+-", "+-");
-    phraseRow("phrase: dollar alone", type, "$", "$", "$");
-    phraseRow("phrase: 0x alone", paste, "0x", "0x", "0x");
-    phraseRow("phrase: 8 hexadecimal digits", paste, "$FFFFFFFF", "$FFFFFFFF", "$FFFFFFFF");
-    phraseRow("phrase: 32-bit minimum minus one", paste, "-2147483649", "-214748364", "-214748364");
-    phraseRow("phrase: decimal separator", type, "1,5" + point, "1,5" + point, "1,5" + point);
-    phraseRow("phrase: Arabic-Indic digits", paste, "٠١٢٣٤٥٦٧٨٩٠", "٠١٢٣٤٥٦٧٨٩", "٠١٢٣٤٥٦٧٨٩");
-    phraseRow("phrase: full-width digits", type, "０１２３４５６７８９０", "０１２３４５６７８９", "０１２３４５６７８９");
-    phraseRow("phrase: full-width digits, composed", compose, "０１２３４５６７８９０", "０１２３４５６７８９", "０１２３４５６７８９");
-    phraseRow("phrase: Japanese, composed", compose, "ひらがなカタカナ漢字です", "ひらがなカタカナ漢字", "ひらがなカタカナ漢字");
-    phraseRow("phrase: control characters, pasted", paste, "a\tb\ac", "a\tb\ac", "a\tb\ac");
+    phraseRow("phrase: empty, pasted", {.road = paste, .input = "", .held = "", .measured = " "});
+    phraseRow("phrase: blanks", {.road = paste, .input = QString(12, u' '), .held = QString(10, u' '), .measured = QString(10, u' ')});
+    phraseRow("phrase: signs alone", {.road = type, .input = "+-", .held = "+-", .measured = "+-"});
+    phraseRow("phrase: dollar alone", {.road = type, .input = "$", .held = "$", .measured = "$"});
+    phraseRow("phrase: 0x alone", {.road = paste, .input = "0x", .held = "0x", .measured = "0x"});
+    phraseRow("phrase: 8 hexadecimal digits", {.road = paste, .input = "$FFFFFFFF", .held = "$FFFFFFFF", .measured = "$FFFFFFFF"});
+    phraseRow("phrase: 32-bit minimum minus one", {.road = paste, .input = "-2147483649", .held = "-214748364", .measured = "-214748364"});
+    phraseRow("phrase: decimal separator", {.road = type, .input = "1,5" + point, .held = "1,5" + point, .measured = "1,5" + point});
+    phraseRow("phrase: Arabic-Indic digits", {.road = paste, .input = "٠١٢٣٤٥٦٧٨٩٠", .held = "٠١٢٣٤٥٦٧٨٩", .measured = "٠١٢٣٤٥٦٧٨٩"});
+    phraseRow("phrase: full-width digits",
+              {.road = type, .input = "０１２３４５６７８９０", .held = "０１２３４５６７８９", .measured = "０１２３４５６７８９"});
+    phraseRow("phrase: full-width digits, composed",
+              {.road = compose, .input = "０１２３４５６７８９０", .held = "０１２３４５６７８９", .measured = "０１２３４５６７８９"});
+    phraseRow("phrase: Japanese, composed",
+              {.road = compose, .input = "ひらがなカタカナ漢字です", .held = "ひらがなカタカナ漢字", .measured = "ひらがなカタカナ漢字"});
+    phraseRow("phrase: control characters, pasted", {.road = paste, .input = "a\tb\ac", .held = "a\tb\ac", .measured = "a\tb\ac"});
     // clang-format off
-    phraseRow("phrase: control characters, typed", type, "a\ab\x0f" "c", "abc", "abc");
+    phraseRow("phrase: control characters, typed", {.road = type, .input = "a\ab\x0f" "c", .held = "abc", .measured = "abc"});
     // clang-format on
-    phraseRow("phrase: 10 000 characters", paste, QString(10000, u'Ж'), QString(10, u'Ж'), QString(10, u'Ж'));
-    phraseRow("phrase: right-to-left text, pasted", paste, "שלום עולם!", "שלום עולם!", "שלום עולם!");
-    phraseRow("phrase: right-to-left text, typed", type, "مرحبا", "مرحبا", "مرحبا");
-    phraseRow("phrase: mixed directions", paste, "abcאבג123", "abcאבג123", "abcאבג123");
-    phraseRow("phrase: combining marks", type, "e\u0301e\u0301", "e\u0301e\u0301", "e\u0301e\u0301");
-    phraseRow("phrase: combining mark beyond the limit", paste, "abcdefghie\u0301", "abcdefghie", "abcdefghie");
-    phraseRow("phrase: emoji, pasted", paste, emoji.repeated(6), emoji.repeated(5), emoji.repeated(5));
-    phraseRow("phrase: emoji, pasted after a letter", paste, "x" + emoji.repeated(5), "x" + emoji.repeated(4), "x" + emoji.repeated(4));
-    phraseRow("phrase: emoji, typed", type, emoji.repeated(6), emoji.repeated(5), emoji.repeated(5));
-    phraseRow("phrase: emoji, dropped", drop, emoji.repeated(6), emoji.repeated(5), emoji.repeated(5));
-    phraseRow("phrase: ten wide characters, dropped", drop, wide + "Ｗ", wide, wide);
-    phraseRow("phrase: emoji that does not fit, typed", type, "abcdefghi" + emoji, "abcdefghi", "abcdefghi");
-    phraseRow("phrase: characters outside the BMP", paste, "𠀀𝔸\U0001F3C3", "𠀀𝔸\U0001F3C3", "𠀀𝔸\U0001F3C3");
-    phraseRow("phrase: lone ampersand, pasted", paste, "&", "&", " ");
-    phraseRow("phrase: two ampersands, pasted", paste, "&&", "&&", "&");
-    phraseRow("phrase: three ampersands", paste, "&&&", "&&&", "&");
-    phraseRow("phrase: mark before an emoji", paste, "a&" + emoji, "a&" + emoji, "a" + emoji);
-    phraseRow("phrase: ten wide characters, pasted", paste, wide, wide, wide);
-    phraseRow("phrase: ten wide characters, typed", type, "ШШШШШШШШШШШ", "ШШШШШШШШШШ", "ШШШШШШШШШШ");
+    phraseRow("phrase: 10 000 characters", {.road = paste, .input = QString(10000, u'Ж'), .held = QString(10, u'Ж'), .measured = QString(10, u'Ж')});
+    phraseRow("phrase: right-to-left text, pasted", {.road = paste, .input = "שלום עולם!", .held = "שלום עולם!", .measured = "שלום עולם!"});
+    phraseRow("phrase: right-to-left text, typed", {.road = type, .input = "مرحبا", .held = "مرحبا", .measured = "مرحبا"});
+    phraseRow("phrase: mixed directions", {.road = paste, .input = "abcאבג123", .held = "abcאבג123", .measured = "abcאבג123"});
+    phraseRow("phrase: combining marks", {.road = type, .input = "e\u0301e\u0301", .held = "e\u0301e\u0301", .measured = "e\u0301e\u0301"});
+    phraseRow("phrase: combining mark beyond the limit", {.road = paste, .input = "abcdefghie\u0301", .held = "abcdefghie", .measured = "abcdefghie"});
+    phraseRow("phrase: emoji, pasted", {.road = paste, .input = emoji.repeated(6), .held = emoji.repeated(5), .measured = emoji.repeated(5)});
+    phraseRow("phrase: emoji, pasted after a letter",
+              {.road = paste, .input = "x" + emoji.repeated(5), .held = "x" + emoji.repeated(4), .measured = "x" + emoji.repeated(4)});
+    phraseRow("phrase: emoji, typed", {.road = type, .input = emoji.repeated(6), .held = emoji.repeated(5), .measured = emoji.repeated(5)});
+    phraseRow("phrase: emoji, dropped", {.road = drop, .input = emoji.repeated(6), .held = emoji.repeated(5), .measured = emoji.repeated(5)});
+    phraseRow("phrase: ten wide characters, dropped", {.road = drop, .input = wide + "Ｗ", .held = wide, .measured = wide});
+    phraseRow("phrase: emoji that does not fit, typed", {.road = type, .input = "abcdefghi" + emoji, .held = "abcdefghi", .measured = "abcdefghi"});
+    phraseRow("phrase: characters outside the BMP", {.road = paste, .input = "𠀀𝔸\U0001F3C3", .held = "𠀀𝔸\U0001F3C3", .measured = "𠀀𝔸\U0001F3C3"});
+    phraseRow("phrase: lone ampersand, pasted", {.road = paste, .input = "&", .held = "&", .measured = " "});
+    phraseRow("phrase: two ampersands, pasted", {.road = paste, .input = "&&", .held = "&&", .measured = "&"});
+    phraseRow("phrase: three ampersands", {.road = paste, .input = "&&&", .held = "&&&", .measured = "&"});
+    phraseRow("phrase: mark before an emoji", {.road = paste, .input = "a&" + emoji, .held = "a&" + emoji, .measured = "a" + emoji});
+    phraseRow("phrase: ten wide characters, pasted", {.road = paste, .input = wide, .held = wide, .measured = wide});
+    phraseRow("phrase: ten wide characters, typed", {.road = type, .input = "ШШШШШШШШШШШ", .held = "ШШШШШШШШШШ", .measured = "ШШШШШШШШШШ"});
 }
 
 void BadInputTest::startTakesWhatTheFieldsHold()
@@ -272,17 +317,15 @@ void BadInputTest::startPullsInTextThatCameWithoutTheFocus_data()
     QTest::addColumn<QString>("left");
     QTest::addColumn<int>("interval");
 
-    // `at` is where the text goes in: 0 before the field's text, -1 after it.
     for (const auto &[road, name] : {std::pair{UnfocusedRoad::Drop, "dropped"}, std::pair{UnfocusedRoad::AssistiveTechnology, "set by assistive technology"}}) {
-        QTest::addRow("000 after 1000, %s", name) << road << "1000" << -1 << "000"
-                                                  << "60000" << 60000;
-        QTest::addRow("minus before 1000, %s", name) << road << "1000" << 0 << "-"
-                                                     << "100" << 100;
-        QTest::addRow("99999999 in the emptied field, %s", name) << road << "" << -1 << "99999999"
-                                                                 << "60000" << 60000;
+        const auto row = [road, name](const char *what, const UnfocusedEntry &entry) {
+            QTest::addRow("%s, %s", what, name) << road << entry.before << entry.at << entry.inserted << entry.left << entry.interval;
+        };
+        row("000 after 1000", {.before = "1000", .at = atTheEnd, .inserted = "000", .left = "60000", .interval = 60000});
+        row("minus before 1000", {.before = "1000", .at = 0, .inserted = "-", .left = "100", .interval = 100});
+        row("99999999 in the emptied field", {.before = "", .at = atTheEnd, .inserted = "99999999", .left = "60000", .interval = 60000});
         // Text that does not convert still runs at the lowest tempo and stays.
-        QTest::addRow("letters after 1000, %s", name) << road << "1000" << -1 << "мс"
-                                                      << "1000мс" << 100;
+        row("letters after 1000", {.before = "1000", .at = atTheEnd, .inserted = "мс", .left = "1000мс", .interval = 100});
     }
 }
 
@@ -300,9 +343,9 @@ void BadInputTest::startPullsInTextThatCameWithoutTheFocus()
     QVERIFY(trainer->phraseField->hasFocus());
 
     QString held = before;
-    held.insert(at < 0 ? held.size() : at, inserted);
+    held.insert(at == atTheEnd ? held.size() : at, inserted);
     if (road == UnfocusedRoad::Drop) {
-        const QPoint dropAt = at < 0 ? pastTheText(trainer->tempoField) : QPoint(1, trainer->tempoField->height() / 2);
+        const QPoint dropAt = at == atTheEnd ? pastTheText(trainer->tempoField) : QPoint(1, trainer->tempoField->height() / 2);
         QVERIFY(dropText(trainer->tempoField, dropAt, inserted));
     } else {
         setTextAsAssistiveTechnology(trainer->tempoField, held);

@@ -30,6 +30,7 @@
 // as its command line asks, prints one JSON object that says where it put
 // them, and runs until the test closes its trainer window.
 
+#include "tests/support/desktopsettled.h"
 #include "tests/support/displaychecks.h"
 #include "tests/support/programundertest.h"
 #include "tests/support/xclient.h"
@@ -109,15 +110,21 @@ Form *formNamed(const WindowSet &windows, const QString &name)
     return forms.at(size_t(std::find(formNames.begin(), formNames.end(), name) - formNames.begin()));
 }
 
-// Shows a window in front of the others; with `settle`, lets it settle at
-// its outer size and repaint, as the window that stays in front must.
-bool bringToFront(Form *form, bool settle)
+// Shows a window in front of the others.
+bool bringToFront(Form *form)
 {
     form->showInFront();
-    if (!QTest::qWaitForWindowExposed(form))
+    return QTest::qWaitForWindowExposed(form);
+}
+
+// Waits until the window manager has framed the window at its outer size
+// and the program has answered, then has the window painted as it now lies
+// and its picture handed to the server, so that a screenshot shows it.
+bool settle(XClient &desktop, Form *form)
+{
+    if (!desktopSettled(desktop, xcb_window_t(form->winId())))
         return false;
-    if (settle)
-        QTest::qWait(300);
+    form->repaintNow();
     return true;
 }
 
@@ -147,15 +154,17 @@ int showWindowSet()
     ProgramUnderTest program;
     program.create();
     const WindowSet &windows = program.windows();
+    XClient desktop;
     windows.trainer->largeDisplay->show();
     // The window asked for comes to the front last.
     QStringList behind = {QStringLiteral("help"), QStringLiteral("about"), QStringLiteral("trainer")};
     behind.removeOne(arrangement.inFront);
     for (const QString &name : behind) {
-        if (!bringToFront(formNamed(windows, name), false))
+        if (!bringToFront(formNamed(windows, name)))
             return 1;
     }
-    if (!bringToFront(formNamed(windows, arrangement.inFront), true))
+    Form *inFront = formNamed(windows, arrangement.inFront);
+    if (!bringToFront(inFront) || !settle(desktop, inFront))
         return 1;
 
     auto *scroller = windows.trainer->findChild<QScrollArea *>();
@@ -163,12 +172,13 @@ int showWindowSet()
     QScrollBar *vertical = scroller->verticalScrollBar();
     if (arrangement.trainer != Arrangement::Trainer::FullSize) {
         windows.trainer->resize(300, 120);
-        QTest::qWait(300);
+        if (!settle(desktop, windows.trainer))
+            return 1;
     }
     if (arrangement.trainer == Arrangement::Trainer::ShrunkScrolledToEnd) {
         horizontal->setValue(horizontal->maximum());
         vertical->setValue(vertical->maximum());
-        QTest::qWait(300);
+        windows.trainer->repaintNow();
     }
 
     QJsonObject windowsShown;

@@ -39,6 +39,10 @@ constexpr int saverTimeoutMilliseconds = saverTimeoutSeconds * 1000;
 // the server's once-a-second check of the timeout allowed for.
 constexpr int severalTimeouts = 3 * saverTimeoutMilliseconds + 1000;
 
+// How long a test watches for a call that must not come. No answer or
+// signal says that none is on its way, so this wait alone is fixed.
+constexpr int watchForStrayCalls = 500;
+
 const QString reason = QStringLiteral("Идёт упражнение");
 
 // The session's screen saver service, on a bus connection of its own as a
@@ -80,6 +84,18 @@ public:
     qsizetype held() const
     {
         return std::count_if(granted.begin(), granted.end(), [this](const Inhibition &inhibition) { return !handedBack.contains(inhibition.cookie); });
+    }
+
+    // The cookies granted and those handed back, for a failure message.
+    QString describe() const
+    {
+        QStringList given;
+        for (const Inhibition &inhibition : granted)
+            given << QString::number(inhibition.cookie);
+        QStringList back;
+        for (const uint cookie : handedBack)
+            back << QString::number(cookie);
+        return QStringLiteral("cookies granted: %1; handed back: %2").arg(given.join(u' '), back.join(u' '));
     }
 
 public slots:
@@ -249,7 +265,8 @@ void IdleInhibitTest::portalForwardsInhibitionToSession()
     // program's reason, and the program asked nothing of the service itself.
     const QString portalBackEnd = QDBusConnection::sessionBus().interface()->serviceOwner(QStringLiteral("org.freedesktop.impl.portal.desktop.gtk"));
     QVERIFY(!portalBackEnd.isEmpty());
-    QTest::qWait(500);
+    // Nor does it later: no second call comes.
+    QTest::qWait(watchForStrayCalls);
     QCOMPARE(m_session->granted.size(), 1);
     QCOMPARE(m_session->granted.front().caller, portalBackEnd);
     QCOMPARE(m_session->granted.front().reason, reason);
@@ -289,8 +306,10 @@ void IdleInhibitTest::answerAfterStopIsReleased()
     // One inhibition for each "Старт"; whatever the answers bring is let go
     // once it arrives, unless the cycle runs.
     const qsizetype starts = (presses + 1) / 2;
-    QVERIFY(runEventLoopUntil([&] { return m_session->granted.size() == starts && m_session->held() == heldAfter; }, 10000));
-    QTest::qWait(500);
+    QVERIFY2(runEventLoopUntil([&] { return m_session->granted.size() == starts && m_session->held() == heldAfter; }, 10000),
+             qPrintable(m_session->describe()));
+    // And it stays so: no late call takes or hands back another.
+    QTest::qWait(watchForStrayCalls);
     QCOMPARE(m_session->held(), heldAfter);
     QCOMPARE(m_session->granted.size(), starts);
 
@@ -330,7 +349,8 @@ void IdleInhibitTest::screenSaverServiceAskedWithoutPortal()
     inhibitor.acquire();
     if (releasedBeforeAnswer) {
         QVERIFY(runEventLoopUntil([&] { return session.granted.size() == 1 && session.held() == 0; }, 10000));
-        QTest::qWait(300);
+        // No second inhibition follows the one handed back.
+        QTest::qWait(watchForStrayCalls);
         QCOMPARE(session.granted.size(), 1);
         QCOMPARE(session.held(), 0);
         return;

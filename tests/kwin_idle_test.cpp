@@ -13,9 +13,11 @@
 
 #include "platform/controls/button.h"
 #include "platform/controls/spinedit.h"
+#include "platform/desktop/desktop.h"
 
 #include "wayland-ext-idle-notify-v1-client-protocol.h"
 
+#include <QRegion>
 #include <QTest>
 
 #include <wayland-client.h>
@@ -132,7 +134,9 @@ void KWinIdleTest::screenHeldAwakeOnlyDuringExercise()
     for (int exercise = 0; exercise < 2; ++exercise) {
         QTest::mouseClick(trainer->startStopButton, Qt::LeftButton);
         QCOMPARE(trainer->startStopButton->text(), QStringLiteral("Финиш"));
-        QTest::qWait(200);
+        // The program's inhibitor reaches KWin before the watcher asks afresh:
+        // a round trip on the program's own connection.
+        Desktop::current().sync(trainer, {});
         watcher.watch();
         QVERIFY2(!runEventLoopUntil([&] { return watcher.idle(); }, severalTimeouts), "KWin called the seat idle during the exercise");
         QTest::mouseClick(trainer->startStopButton, Qt::LeftButton);

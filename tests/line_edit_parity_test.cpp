@@ -13,6 +13,7 @@
 // a line edit given the same maximum length, and the tempo field's filter
 // with a line edit given only the characters the filter lets through.
 
+#include "tests/support/desktopsettled.h"
 #include "tests/support/eventloop.h"
 #include "tests/support/input.h"
 #include "tests/support/trainerfields.h"
@@ -153,7 +154,9 @@ Step dragFirstTwoCharactersToTheEnd()
                           + QStringList{QStringLiteral("sleep"), QStringLiteral("0.3"), QStringLiteral("mouseup"), QStringLiteral("1")});
         QVERIFY2(runEventLoopUntil([&xdotool] { return xdotool.state() == QProcess::NotRunning; }, 10000), "xdotool did not finish");
         QCOMPARE(xdotool.exitCode(), 0);
-        runEventLoopUntil([] { return false; }, 300);
+        // The drop is done once the program has handled the release.
+        XClient desktop;
+        QVERIFY2(programCaughtUp(desktop, xcb_window_t(edit->window()->winId())), "the program did not answer a ping");
     };
 }
 

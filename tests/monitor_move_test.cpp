@@ -11,6 +11,7 @@
 // drags it. Qt 6.4 leaves the X window at its old device size; a plain
 // QLabel shows that fault of Qt's, which the program's windows make up for.
 
+#include "tests/support/desktopsettled.h"
 #include "tests/support/eventloop.h"
 #include "tests/support/programundertest.h"
 #include "tests/support/xclient.h"
@@ -57,9 +58,9 @@ QSize deviceSize(XClient &desktop, QWidget *window)
 }
 
 // Moves the window onto the monitor at `devicePixelRatio`, near its top-left
-// corner, and waits until Qt has the window there and the program has had
-// its say.
-bool moveOnto(QWidget *window, qreal devicePixelRatio)
+// corner, and waits until Qt has the window there and the program and the
+// window manager have had their say.
+bool moveOnto(XClient &desktop, QWidget *window, qreal devicePixelRatio)
 {
     QScreen *target = screenAt(devicePixelRatio);
     if (!target)
@@ -70,10 +71,9 @@ bool moveOnto(QWidget *window, qreal devicePixelRatio)
         return false;
     if (!runEventLoopUntil([&] { return window->screen() == target; }, 10000))
         return false;
-    // Whatever the window does about its size, it does in the next turns of
-    // the event loop and the X server's answers to them.
-    QTest::qWait(300);
-    return true;
+    // Whatever the window does about its size, it asks of the window manager
+    // as it handles the move, and the window manager answers in turn.
+    return desktopSettled(desktop, xcb_window_t(window->winId()));
 }
 
 } // namespace
@@ -117,14 +117,14 @@ void MonitorMoveTest::formKeepsItsLogicalSize()
                                                     : static_cast<Form *>(program.help());
     form->showInFront();
     QVERIFY(QTest::qWaitForWindowExposed(form));
-    QVERIFY(moveOnto(form, 1.0));
+    QVERIFY(moveOnto(m_desktop, form, 1.0));
     const QSize logicalSize = form->size();
     QCOMPARE(deviceSize(m_desktop, form), logicalSize);
 
     // On the dense monitor and back: the same logical size each time, twice
     // the device pixels there, and the whole layout in view.
     for (const qreal ratio : {2.0, 1.0, 2.0}) {
-        QVERIFY(moveOnto(form, ratio));
+        QVERIFY(moveOnto(m_desktop, form, ratio));
         QCOMPARE(form->devicePixelRatio(), ratio);
         QCOMPARE(form->size(), logicalSize);
         QCOMPARE(deviceSize(m_desktop, form), logicalSize * ratio);
@@ -140,9 +140,9 @@ void MonitorMoveTest::qtLabelKeepsItsDeviceSize()
     label.resize(300, 100);
     label.show();
     QVERIFY(QTest::qWaitForWindowExposed(&label));
-    QVERIFY(moveOnto(&label, 1.0));
+    QVERIFY(moveOnto(m_desktop, &label, 1.0));
     QCOMPARE(label.size(), QSize(300, 100));
-    QVERIFY(moveOnto(&label, 2.0));
+    QVERIFY(moveOnto(m_desktop, &label, 2.0));
     // FIXME: drop Form::keepSizeOnNewScreen() once this passes.
     QEXPECT_FAIL("", "Qt 6.4's X11 plugin keeps the window's device size on a screen of another density", Continue);
     QCOMPARE(label.size(), QSize(300, 100));

@@ -127,6 +127,8 @@ void SessionManagerInhibitTest::earlyStopsReleaseWhatWasTaken()
     // Every inhibition granted to a "Старт" already stopped is handed back as
     // its cookie arrives; the running exercise keeps exactly one.
     QVERIFY(runEventLoopUntil([&] { return m_sessionManager->inhibitors().size() == heldAfter; }, 10000));
+    // And it stays so. No answer says that no late call is on its way, so
+    // this check that nothing more comes waits a fixed time.
     QTest::qWait(500);
     QCOMPARE(m_sessionManager->inhibitors().size(), heldAfter);
     QCOMPARE(m_sessionManager->idleInhibited(), heldAfter > 0);

@@ -47,6 +47,12 @@ constexpr double Late = 40;
 constexpr double LateOnce = 100;
 constexpr double Early = 1;
 
+// The tempo of the tests that act from another X client during a small
+// phase. That client waits for a core like any other thread, so the phase,
+// half the tempo, must leave it room to see the phase begin and act inside
+// it on a machine whose cores are all busy.
+constexpr int RoomyTempo = 3000;
+
 bool isIdle(const TrainerWindow *trainer)
 {
     return trainer->startStopButton->text() == QStringLiteral("Старт") && trainer->phraseField->isEnabled() && trainer->tempoField->isEnabled()
@@ -87,7 +93,7 @@ public:
                 client.sync();
             }
             m_watching.release();
-            const Clock::time_point end = Clock::now() + 5s;
+            const Clock::time_point end = Clock::now() + 5s + std::chrono::milliseconds(RoomyTempo);
             if (!watching || !waitForMark(client, end) || !waitForDrawing(client, place, end))
                 return;
             action(client);
@@ -110,7 +116,7 @@ public:
     }
 
     // Waits for the thread to end, and says whether it acted: it did not if
-    // it could not connect or no small phase came within 5 s.
+    // it could not connect or no small phase came within 5 s and a period.
     bool waitUntilDone()
     {
         if (m_thread.joinable())
@@ -410,7 +416,7 @@ void TrainerCycleTest::stopAtAnyPoint()
 
 void TrainerCycleTest::smallPhaseIsOnScreenDuringTheWait()
 {
-    retype(m_program.trainer()->tempoField, QStringLiteral("600"));
+    retype(m_program.trainer()->tempoField, QString::number(RoomyTempo));
     press();
     const QRect small = screenRect(m_program.trainer()->smallDisplay);
     const QRect large = screenRect(m_program.trainer()->largeDisplay);
@@ -422,7 +428,7 @@ void TrainerCycleTest::smallPhaseIsOnScreenDuringTheWait()
         seen = client.grab(area);
         seenAt = Clock::now();
     });
-    QTRY_VERIFY_WITH_TIMEOUT(!endedSmallPhases().empty(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!endedSmallPhases().empty(), 3 * RoomyTempo);
     look.waitUntilDone();
     press();
 
@@ -439,7 +445,7 @@ void TrainerCycleTest::smallPhaseIsOnScreenDuringTheWait()
 
 void TrainerCycleTest::finishDuringTheWaitTakesEffectAfterTheTick()
 {
-    retype(m_program.trainer()->tempoField, QStringLiteral("600"));
+    retype(m_program.trainer()->tempoField, QString::number(RoomyTempo));
     press();
     QCOMPARE(QApplication::focusWidget(), m_program.trainer()->startStopButton);
     const auto window = xcb_window_t(m_program.trainer()->winId());
@@ -450,7 +456,7 @@ void TrainerCycleTest::finishDuringTheWaitTakesEffectAfterTheTick()
         client.pressKey(window, SpaceKeysym);
         pressed = Clock::now();
     });
-    QTRY_VERIFY_WITH_TIMEOUT(isIdle(m_program.trainer()), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(isIdle(m_program.trainer()), 3 * RoomyTempo);
 
     // The key reached the server during the small phase, but the stop came
     // only after the tick had shown the large display.
@@ -524,16 +530,22 @@ void TrainerCycleTest::tickLeavesThePictureOfAWholeRepaint()
 {
     QFETCH(QString, phrase);
     TrainerWindow *trainer = m_program.trainer();
-    startWithoutTimer(phrase, 600);
+    startWithoutTimer(phrase, RoomyTempo);
     const QRect window = screenRect(trainer);
     XClient client;
     QVERIFY(client.isConnected());
 
     // What the screen shows in each phase of a tick, as the tick paints it.
     QImage smallByTick;
-    DuringFirstSmallPhase look(*m_log, trainer->smallDisplay, [&](XClient &other) { smallByTick = other.grab(window); });
+    Clock::time_point smallTakenAt;
+    DuringFirstSmallPhase look(*m_log, trainer->smallDisplay, [&](XClient &other) {
+        smallByTick = other.grab(window);
+        smallTakenAt = Clock::now();
+    });
     emit trainer->cycleTimer->fired();
-    look.waitUntilDone();
+    QVERIFY2(look.waitUntilDone(), "no small phase was seen on the screen");
+    QCOMPARE(endedSmallPhases().size(), size_t(1));
+    QVERIFY2(smallTakenAt < endedSmallPhases().front().ended, "the small phase's picture was taken after the phase");
     const QImage largeByTick = client.grab(window);
     QVERIFY2(!smallByTick.isNull() && !largeByTick.isNull(), "the other X client could not capture the screen");
 

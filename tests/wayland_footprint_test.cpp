@@ -14,8 +14,10 @@
 #include "tests/support/eventloop.h"
 #include "tests/support/processfigures.h"
 #include "tests/support/programundertest.h"
+#include "tests/support/widgetlog.h"
 
 #include "platform/controls/button.h"
+#include "platform/controls/label.h"
 #include "platform/controls/spinedit.h"
 
 #include <QGuiApplication>
@@ -94,8 +96,11 @@ void WaylandFootprintTest::noDriverMappedWhileProgramRuns()
     program.help()->show();
     QVERIFY(QTest::qWaitForWindowExposed(program.about()));
     QVERIFY(QTest::qWaitForWindowExposed(program.help()));
+    WidgetLog ticks;
+    ticks.watch(trainer->smallDisplay);
     QTest::mouseClick(trainer->startStopButton, Qt::LeftButton);
-    QTest::qWait(1000);
+    // Each tick paints the small display.
+    QVERIFY(runEventLoopUntil([&] { return ticks.times(trainer->smallDisplay, QEvent::Paint).size() >= 3; }, 10000));
     QTest::mouseClick(trainer->startStopButton, Qt::LeftButton);
     QCOMPARE(trainer->startStopButton->text(), QStringLiteral("Старт"));
     QVERIFY2(mappedDrivers().isEmpty(), qPrintable(mappedDrivers().join(u' ')));

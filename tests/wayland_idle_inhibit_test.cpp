@@ -6,9 +6,12 @@
 // exercise cycle runs, and only then, as the compositor itself reports it
 // over its IPC socket.
 
+#include "tests/support/eventloop.h"
 #include "tests/support/programundertest.h"
+#include "tests/support/widgetlog.h"
 
 #include "platform/controls/button.h"
+#include "platform/controls/label.h"
 #include "platform/controls/spinedit.h"
 
 #include <QJsonArray>
@@ -80,10 +83,13 @@ void WaylandIdleInhibitTest::trainerSurfaceInhibitsOnlyWhileCycleRuns()
     QVERIFY(QTest::qWaitForWindowExposed(trainer));
     QTRY_COMPARE(trainerInhibitsIdle(), std::optional<bool>(false));
 
+    WidgetLog ticks;
+    ticks.watch(trainer->smallDisplay);
     trainer->startStopButton->click();
     QTRY_COMPARE(trainerInhibitsIdle(), std::optional<bool>(true));
-    // Still so a few ticks on.
-    QTest::qWait(1000);
+    // Still so a few ticks on; each tick paints the small display.
+    const size_t ticksSeen = ticks.times(trainer->smallDisplay, QEvent::Paint).size();
+    QVERIFY(runEventLoopUntil([&] { return ticks.times(trainer->smallDisplay, QEvent::Paint).size() >= ticksSeen + 3; }, 10000));
     QCOMPARE(trainerInhibitsIdle(), std::optional<bool>(true));
 
     trainer->startStopButton->click();

@@ -6,6 +6,7 @@
 // rules, the task bar and minimising, scrolling of the client area, and the
 // error box that catches what a handler throws.
 
+#include "tests/support/desktopsettled.h"
 #include "tests/support/eventloop.h"
 #include "tests/support/messagebox.h"
 #include "tests/support/programprocess.h"
@@ -49,30 +50,6 @@ pid_t windowManagerProcess(XClient &desktop)
 {
     const std::vector<uint32_t> check = desktop.cardinals(desktop.root(), "_NET_SUPPORTING_WM_CHECK");
     return check.empty() ? 0 : desktop.localClientProcessOf(check.front());
-}
-
-// Waits until the program has answered a ping to `window`, one of its own:
-// it has handled everything that reached it before.
-bool programCaughtUp(XClient &desktop, xcb_window_t window)
-{
-    const uint32_t ping = desktop.ping(window);
-    return runEventLoopUntil([&] { return desktop.answered(ping); }, 10000);
-}
-
-// Waits until the desktop has settled: the program, which made `window`,
-// has handled everything that reached it, and then the window manager
-// everything the program asked of it. Twice, so that what either did in
-// answer to the other has been handled too.
-bool desktopSettled(XClient &desktop, xcb_window_t window)
-{
-    for (int round = 0; round < 2; ++round) {
-        if (!programCaughtUp(desktop, window))
-            return false;
-        const uint32_t question = desktop.askWindowManager();
-        if (!runEventLoopUntil([&] { return desktop.answered(question); }, 10000))
-            return false;
-    }
-    return true;
 }
 
 } // namespace
