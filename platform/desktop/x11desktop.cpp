@@ -220,11 +220,22 @@ void X11Desktop::holdWindowThread(std::chrono::steady_clock::time_point deadline
     // tells it of any later input.
     xcb_flush(m_connection);
     Desktop::holdWindowThread(deadline);
-    for (const xcb_window_t id : withdrawn) {
-        const std::vector<xcb_atom_t> &listed = m_protocols[id];
-        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, id, m_wmProtocols, XCB_ATOM_ATOM, 32, uint32_t(listed.size()), listed.data());
-    }
-    xcb_flush(m_connection);
+    // The protocols come back once the event loop runs again, after the
+    // tick, so that the picture due at the deadline is not held up by it.
+    // A window destroyed by then is left alone.
+    QMetaObject::invokeMethod(
+        qApp,
+        [this, withdrawn] {
+            for (const QWindow *window : QGuiApplication::allWindows()) {
+                const auto id = xcb_window_t(window->handle() ? window->winId() : 0);
+                if (std::find(withdrawn.begin(), withdrawn.end(), id) == withdrawn.end())
+                    continue;
+                const std::vector<xcb_atom_t> &listed = m_protocols[id];
+                xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, id, m_wmProtocols, XCB_ATOM_ATOM, 32, uint32_t(listed.size()), listed.data());
+            }
+            xcb_flush(m_connection);
+        },
+        Qt::QueuedConnection);
 }
 
 void X11Desktop::inhibitIdle(QWidget *)

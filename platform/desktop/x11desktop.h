@@ -42,7 +42,7 @@ public:
 
     // Takes _NET_WM_PING out of the WM_PROTOCOLS of each of the program's
     // windows for as long as the window thread is held, and puts it back
-    // after. The window manager pings only windows that list it, so it asks
+    // when the event loop runs again. The window manager pings only windows that list it, so it asks
     // nothing that the held thread could not answer, and takes none of them
     // for hung; outside the wait it pings them as ever. Qt answers the ping
     // only on the window thread, and no X client can read the ping meant for
