@@ -12,8 +12,10 @@
 # The shell looks for logind on the system bus where the machine has seats,
 # and ends without it; a second bus daemon, with nothing on it, stands for
 # the system bus, as on a machine without logind. Notification banners are
-# turned off, as they would cover windows.
-# Usage: gnome_session.sh [--no-x11] COMMAND [ARGUMENT...]
+# turned off, as they would cover windows. --check-alive-timeout shortens the
+# time (5000 ms by default) after which the shell takes a window that has not
+# answered its ping for hung, so that a test sees it sooner.
+# Usage: gnome_session.sh [--no-x11] [--check-alive-timeout MS] COMMAND [ARGUMENT...]
 set -eu
 
 if [ "${GNOME_SESSION_BUS:-}" != yes ]; then
@@ -23,10 +25,18 @@ fi
 unset GNOME_SESSION_BUS
 
 x11=yes
-if [ "${1:-}" = --no-x11 ]; then
-    x11=
+check_alive_timeout=
+while :; do
+    case "${1:-}" in
+    --no-x11) x11= ;;
+    --check-alive-timeout)
+        check_alive_timeout=$2
+        shift
+        ;;
+    *) break ;;
+    esac
     shift
-fi
+done
 
 . "$(dirname "$0")/runtime-dir.sh"
 runtime=$(make_runtime_dir)
@@ -55,6 +65,7 @@ DBUS_SYSTEM_BUS_ADDRESS=$(echo "$system_bus" | sed -n 1p)
 system_bus_pid=$(echo "$system_bus" | sed -n 2p)
 export DBUS_SYSTEM_BUS_ADDRESS
 gsettings set org.gnome.desktop.notifications show-banners false
+[ -z "$check_alive_timeout" ] || gsettings set org.gnome.mutter check-alive-timeout "$check_alive_timeout"
 
 display="mayatnitsa-gnome-$$"
 gnome-shell --headless --wayland ${x11:---no-x11} --virtual-monitor 1280x1024 --wayland-display "$display" >"$GNOME_SHELL_LOG" 2>&1 &

@@ -14,7 +14,11 @@
 # KWin's binary carries a file capability (cap_sys_resource) that a sandbox
 # without it refuses to execute, so a copy of it runs, under the same name,
 # which KWin's own platform plugin asks for.
-# Usage: kwin_session.sh [--xwayland] COMMAND [ARGUMENT...]
+#
+# --kill-ping-timeout shortens the time (5000 ms by default) after which KWin
+# takes a window that has not answered its ping for hung, so that a test sees
+# it sooner.
+# Usage: kwin_session.sh [--xwayland] [--kill-ping-timeout MS] COMMAND [ARGUMENT...]
 set -eu
 
 if [ "${KWIN_SESSION_BUS:-}" != yes ]; then
@@ -25,10 +29,18 @@ fi
 unset KWIN_SESSION_BUS
 
 xwayland=
-if [ "${1:-}" = --xwayland ]; then
-    xwayland=--xwayland
+kill_ping_timeout=
+while :; do
+    case "${1:-}" in
+    --xwayland) xwayland=--xwayland ;;
+    --kill-ping-timeout)
+        kill_ping_timeout=$2
+        shift
+        ;;
+    *) break ;;
+    esac
     shift
-fi
+done
 
 . "$(dirname "$0")/runtime-dir.sh"
 runtime=$(make_runtime_dir)
@@ -42,6 +54,10 @@ cleanup() {
 trap cleanup EXIT INT TERM
 
 mkdir "$home/bin"
+if [ -n "$kill_ping_timeout" ]; then
+    mkdir -p "$home/.config"
+    printf '[Windows]\nKillPingTimeout=%s\n' "$kill_ping_timeout" >"$home/.config/kwinrc"
+fi
 cp "$(command -v kwin_wayland)" "$home/bin/kwin_wayland"
 XDG_RUNTIME_DIR=$runtime
 HOME=$home

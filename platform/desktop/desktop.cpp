@@ -3,6 +3,8 @@
 
 #include "platform/desktop/desktop.h"
 
+#include "platform/core/sleep.h"
+
 #include "platform/desktop/waylanddesktop.h"
 #include "platform/desktop/x11desktop.h"
 
@@ -46,6 +48,11 @@ std::optional<QMargins> Desktop::frameExtents(QWidget *)
 
 void Desktop::sync(QWidget *, const QRegion &)
 {
+}
+
+void Desktop::holdWindowThread(std::chrono::steady_clock::time_point deadline)
+{
+    sleepUntil(deadline);
 }
 
 void Desktop::inhibitIdle(QWidget *)

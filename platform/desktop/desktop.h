@@ -5,6 +5,7 @@
 
 #include <QMargins>
 
+#include <chrono>
 #include <optional>
 
 class QRegion;
@@ -13,8 +14,9 @@ class QWidget;
 // What the program needs of the window system beyond what Qt offers on every
 // platform: keeping the secondary windows out of the task bar, the frame's
 // width before a window is first shown, a repaint that has reached the
-// display server when the call returns, and a screen that stays awake while
-// the user exercises without touching mouse or keyboard.
+// display server when the call returns, a blocked window thread that the
+// desktop still takes for alive, and a screen that stays awake while the
+// user exercises without touching mouse or keyboard.
 //
 // One desktop is chosen for the platform Qt runs on, the first time one is
 // asked for: X11Desktop on X11, WaylandDesktop on Wayland. On any other
@@ -53,6 +55,15 @@ public:
     // sent so far, among it the picture a repaint has just made of `painted`
     // (in the coordinates of `window`).
     virtual void sync(QWidget *window, const QRegion &painted);
+
+    // Blocks the window thread until `deadline` on the monotonic clock, as
+    // sleepUntil() does: no input is handled and nothing is repainted until
+    // it returns, and nothing of the program's runs meanwhile. Where the
+    // desktop asks a window whether its program is alive, and takes a
+    // silence of a few seconds for a hang, it is not left to think so: the
+    // blocking is on purpose and ends on time. Here, without such a desktop,
+    // it only sleeps.
+    virtual void holdWindowThread(std::chrono::steady_clock::time_point deadline);
 
     // Keeps the display server from blanking or locking the screen for
     // idleness while `window` is shown, until allowIdle(). The server ends

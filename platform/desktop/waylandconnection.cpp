@@ -7,7 +7,11 @@
 
 #include <wayland-client.h>
 
+#include <cerrno>
 #include <cstring>
+
+#include <poll.h>
+#include <time.h>
 
 namespace {
 
@@ -98,4 +102,63 @@ bool waylandCompositorDrawsFrames(wl_display *display)
     // The extension's interface is only looked for by name: the program
     // makes no request of it, Qt does.
     return findGlobal(display, "zxdg_decoration_manager_v1");
+}
+
+bool waylandDispatchUntil(wl_display *display, long long deadlineNanoseconds)
+{
+    constexpr long long nanosecondsPerSecond = 1000000000;
+    for (;;) {
+        // Qt's event thread may be a reader of the same connection: the
+        // client library lets several threads read it when each announces
+        // its read first. An announcement is refused while events wait on
+        // the default queue, and those are dispatched first.
+        while (wl_display_prepare_read(display) != 0) {
+            if (wl_display_dispatch_pending(display) < 0)
+                return false;
+        }
+        // What Qt's handlers sent in answer, a pong among them, goes out
+        // before the wait.
+        if (wl_display_flush(display) < 0 && errno != EAGAIN) {
+            wl_display_cancel_read(display);
+            return false;
+        }
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        const long long remaining = deadlineNanoseconds - (now.tv_sec * nanosecondsPerSecond + now.tv_nsec);
+        if (remaining <= 0) {
+            wl_display_cancel_read(display);
+            return true;
+        }
+        const timespec timeout{time_t(remaining / nanosecondsPerSecond), long(remaining % nanosecondsPerSecond)};
+        pollfd connection{wl_display_get_fd(display), POLLIN, 0};
+        const int ready = ppoll(&connection, 1, &timeout, nullptr);
+        if (ready > 0) {
+            if (wl_display_read_events(display) < 0)
+                return false;
+        } else {
+            wl_display_cancel_read(display);
+            if (ready < 0 && errno != EINTR)
+                return false;
+        }
+        if (wl_display_dispatch_pending(display) < 0)
+            return false;
+    }
+}
+
+wl_event_queue *waylandHoldEvents(wl_display *display, wl_proxy *const *proxies, int count)
+{
+    wl_event_queue *queue = wl_display_create_queue(display);
+    for (int i = 0; i < count; ++i)
+        wl_proxy_set_queue(proxies[i], queue);
+    return queue;
+}
+
+void waylandReleaseEvents(wl_display *display, wl_event_queue *queue, wl_proxy *const *proxies, int count)
+{
+    // Back on the default queue first: on this thread, Qt dispatches what
+    // comes from now on only after what was held.
+    for (int i = 0; i < count; ++i)
+        wl_proxy_set_queue(proxies[i], nullptr);
+    wl_display_dispatch_queue_pending(display, queue);
+    wl_event_queue_destroy(queue);
 }

@@ -17,6 +17,8 @@
 #include <cstdint>
 
 struct wl_display;
+struct wl_event_queue;
+struct wl_proxy;
 struct wl_surface;
 struct zwp_idle_inhibitor_v1;
 
@@ -32,6 +34,25 @@ zwp_idle_inhibitor_v1 *waylandInhibitIdle(wl_display *display, wl_surface *surfa
 
 // Destroys an inhibitor made by waylandInhibitIdle(), which ends it.
 void waylandAllowIdle(wl_display *display, zwp_idle_inhibitor_v1 *inhibitor);
+
+// Waits on the window thread for the compositor's events until
+// `deadlineNanoseconds` on the monotonic clock (CLOCK_MONOTONIC, as
+// std::chrono::steady_clock counts it), or until it fails, and dispatches
+// what arrives on the default queue as Qt's own event loop does, so that Qt
+// answers xdg_wm_base.ping at once. Everything else Qt's handlers make of
+// those events waits in Qt's queues for its event loop. Returns false when
+// the connection failed.
+bool waylandDispatchUntil(wl_display *display, long long deadlineNanoseconds);
+
+// Moves the `count` objects of `proxies` to a new queue, which nobody
+// dispatches until waylandReleaseEvents(): the events the compositor sends
+// them meanwhile wait there, in order.
+wl_event_queue *waylandHoldEvents(wl_display *display, wl_proxy *const *proxies, int count);
+
+// Moves the `count` objects of `proxies` back to the default queue, then
+// dispatches, in order, what the queue made by waylandHoldEvents() holds, and
+// destroys it. `proxies` must name every object still on that queue.
+void waylandReleaseEvents(wl_display *display, wl_event_queue *queue, wl_proxy *const *proxies, int count);
 
 // Whether the compositor offers to draw the frames of windows itself (the
 // xdg-decoration extension), which Qt asks of it for every window.

@@ -43,6 +43,15 @@ public:
     // screen; no client can make it present sooner.
     void sync(QWidget *window, const QRegion &painted) override;
 
+    // Reads and dispatches the compositor's events on the window thread
+    // while it is held, as Qt's event loop would, so that Qt answers the
+    // compositor's ping (xdg_wm_base.ping) at once, and the compositor never
+    // takes the program for hung; what Qt's handlers make of any other event
+    // (input, a close, a configure) is queued by them for Qt's event loop,
+    // which runs once the wait is over. The answer can only come over Qt's
+    // own connection, on the object that was pinged.
+    void holdWindowThread(std::chrono::steady_clock::time_point deadline) override;
+
     // Asks the compositor, through its idle-inhibit extension, not to blank
     // or lock the screen while the window's surface is visible. Compositors
     // without the extension are left to their own rules. Destroying the

@@ -6,6 +6,7 @@
 #include <QBackingStore>
 #include <QGuiApplication>
 #include <QWidget>
+#include <QWindow>
 
 #include <xcb/xcb.h>
 
@@ -14,6 +15,8 @@
 #include <cstring>
 
 #include <array>
+#include <iterator>
+#include <map>
 #include <type_traits>
 #include <vector>
 
@@ -69,8 +72,9 @@ bool hasScreenSaverExtension(xcb_connection_t *c)
 X11Desktop::X11Desktop()
     : m_connection(qtConnection())
 {
-    // All four names in one round trip to the server.
-    const std::array names = {"_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS"};
+    // All the names in one round trip to the server.
+    const std::array names
+        = {"_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS", "WM_PROTOCOLS", "_NET_WM_PING"};
     std::array<xcb_intern_atom_cookie_t, names.size()> cookies{};
     for (size_t i = 0; i < names.size(); ++i)
         cookies[i] = xcb_intern_atom(m_connection, 0, uint16_t(strlen(names[i])), names[i]);
@@ -84,6 +88,8 @@ X11Desktop::X11Desktop()
     m_skipTaskbar = atoms[1];
     m_requestFrameExtents = atoms[2];
     m_frameExtents = atoms[3];
+    m_wmProtocols = atoms[4];
+    m_ping = atoms[5];
 }
 
 void X11Desktop::skipTaskbar(QWidget *window)
@@ -171,6 +177,65 @@ void X11Desktop::sync(QWidget *window, const QRegion &painted)
     }
     if (xcb_total_written(m_connection) == sent)
         free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+}
+
+void X11Desktop::holdWindowThread(std::chrono::steady_clock::time_point deadline)
+{
+    // Qt sets a window's protocols once, as it makes the window on the
+    // server, so they are read once for each window (in one round trip for
+    // all that are new) and kept for as long as the window is there: a tick
+    // then costs no round trip of its own.
+    std::map<std::uint32_t, std::vector<std::uint32_t>> protocols;
+    std::vector<std::pair<xcb_window_t, xcb_get_property_cookie_t>> unknown;
+    for (const QWindow *window : QGuiApplication::allWindows()) {
+        if (!window->handle())
+            continue;
+        const auto id = xcb_window_t(window->winId());
+        if (const auto known = m_protocols.find(id); known != m_protocols.end())
+            protocols.insert(*known);
+        else
+            unknown.emplace_back(id, xcb_get_property(m_connection, 0, id, m_wmProtocols, XCB_ATOM_ATOM, 0, 32));
+    }
+    for (const auto &[id, cookie] : unknown) {
+        xcb_get_property_reply_t *reply = xcb_get_property_reply(m_connection, cookie, nullptr);
+        if (!reply)
+            continue;
+        const auto *value = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
+        protocols[id].assign(value, value + xcb_get_property_value_length(reply) / int(sizeof(xcb_atom_t)));
+        free(reply);
+    }
+    m_protocols = std::move(protocols);
+
+    std::vector<xcb_window_t> withdrawn;
+    for (const auto &[id, listed] : m_protocols) {
+        std::vector<xcb_atom_t> kept;
+        std::copy_if(listed.begin(), listed.end(), std::back_inserter(kept), [this](xcb_atom_t protocol) { return protocol != m_ping; });
+        if (kept.size() == listed.size())
+            continue;
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, id, m_wmProtocols, XCB_ATOM_ATOM, 32, uint32_t(kept.size()), kept.data());
+        withdrawn.push_back(id);
+    }
+    // Sent at once: the server carries the change out long before a user
+    // can ask for anything, and tells the window manager of it before it
+    // tells it of any later input.
+    xcb_flush(m_connection);
+    Desktop::holdWindowThread(deadline);
+    // The protocols come back once the event loop runs again, after the
+    // tick, so that the picture due at the deadline is not held up by it.
+    // A window destroyed by then is left alone.
+    QMetaObject::invokeMethod(
+        qApp,
+        [this, withdrawn] {
+            for (const QWindow *window : QGuiApplication::allWindows()) {
+                const auto id = xcb_window_t(window->handle() ? window->winId() : 0);
+                if (std::find(withdrawn.begin(), withdrawn.end(), id) == withdrawn.end())
+                    continue;
+                const std::vector<xcb_atom_t> &listed = m_protocols[id];
+                xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, id, m_wmProtocols, XCB_ATOM_ATOM, 32, uint32_t(listed.size()), listed.data());
+            }
+            xcb_flush(m_connection);
+        },
+        Qt::QueuedConnection);
 }
 
 void X11Desktop::inhibitIdle(QWidget *)

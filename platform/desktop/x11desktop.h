@@ -5,7 +5,10 @@
 
 #include "platform/desktop/desktop.h"
 
+#include <chrono>
 #include <cstdint>
+#include <map>
+#include <vector>
 
 // The X server's connection is known here only by name, so that the
 // libraries that include this header need not find xcb's headers.
@@ -37,6 +40,15 @@ public:
     // what was just painted among them, in one round trip.
     void sync(QWidget *window, const QRegion &painted) override;
 
+    // Takes _NET_WM_PING out of the WM_PROTOCOLS of each of the program's
+    // windows for as long as the window thread is held, and puts it back
+    // when the event loop runs again. The window manager pings only windows that list it, so it asks
+    // nothing that the held thread could not answer, and takes none of them
+    // for hung; outside the wait it pings them as ever. Qt answers the ping
+    // only on the window thread, and no X client can read the ping meant for
+    // another's windows.
+    void holdWindowThread(std::chrono::steady_clock::time_point deadline) override;
+
     // Suspends the X server's screen saver and its power saving (DPMS) for
     // as long as the program is connected, through the MIT-SCREEN-SAVER
     // extension. The suspension belongs to the program's connection, so the
@@ -56,5 +68,10 @@ private:
     std::uint32_t m_skipTaskbar;
     std::uint32_t m_requestFrameExtents;
     std::uint32_t m_frameExtents;
+    std::uint32_t m_wmProtocols;
+    std::uint32_t m_ping;
     bool m_idleInhibited = false;
+    // The WM_PROTOCOLS of each of the program's windows on the server, as
+    // Qt set them, by window.
+    std::map<std::uint32_t, std::vector<std::uint32_t>> m_protocols;
 };

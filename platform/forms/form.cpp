@@ -4,7 +4,6 @@
 #include "platform/forms/form.h"
 
 #include "platform/core/installedfont.h"
-#include "platform/core/sleep.h"
 #include "platform/desktop/desktop.h"
 #include "platform/forms/application.h"
 #include "platform/forms/autoscrollarea.h"
@@ -130,7 +129,7 @@ std::chrono::steady_clock::time_point Form::repaintNow(const QRegion &area)
 std::chrono::steady_clock::time_point Form::repaintAt(std::chrono::steady_clock::time_point deadline, const std::function<void()> &change, const QRegion &area)
 {
     const auto wake = deadline - m_repaintLead.value();
-    sleepUntil(wake);
+    Desktop::current().holdWindowThread(wake);
     change();
     const auto handedOver = repaintNow(area);
     m_repaintLead.observe(handedOver - wake);
