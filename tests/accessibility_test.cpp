@@ -295,6 +295,9 @@ void AccessibilityTest::fieldTextReadWhole()
 void AccessibilityTest::tempoFieldIsASpinButton()
 {
     TrainerWindow trainer;
+    // The captions name their field as the window shows, the first moment a
+    // screen reader can find it.
+    trainer.show();
     QAccessibleInterface *tempo = interfaceOf(trainer.tempoField);
     QCOMPARE(tempo->role(), QAccessible::SpinBox);
     QCOMPARE(tempo->text(QAccessible::Name), QStringLiteral("Время одного наклона (мс)"));
