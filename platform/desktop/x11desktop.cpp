@@ -181,6 +181,15 @@ void X11Desktop::sync(QWidget *window, const QRegion &painted)
 
 void X11Desktop::holdWindowThread(std::chrono::steady_clock::time_point deadline)
 {
+    // A ping that comes during a shorter wait is answered after the tick,
+    // long before any desktop gives up on it (mutter and KWin wait five
+    // seconds), so at fast tempi the window manager is not told of two
+    // changes of every window's protocols each tick.
+    constexpr auto longestWaitAnsweredAfter = std::chrono::seconds(1);
+    if (deadline - std::chrono::steady_clock::now() < longestWaitAnsweredAfter) {
+        Desktop::holdWindowThread(deadline);
+        return;
+    }
     // Qt sets a window's protocols once, as it makes the window on the
     // server, so they are read once for each window (in one round trip for
     // all that are new) and kept for as long as the window is there: a tick
