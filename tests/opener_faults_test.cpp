@@ -118,8 +118,8 @@ void OpenerFaultsTest::clickShowsNothingAndReturns()
     // A stand-in opener has run; the missing one is looked for and not found.
     if (!opener.isEmpty())
         QTRY_VERIFY(QFile::exists(pidFile));
-    // Time for anything the program might show late, or for a finished
-    // opener to become a zombie.
+    // A fixed wait, since what is checked is that nothing comes: no window
+    // or message shown late, and no finished opener left as a zombie.
     QTest::qWait(300);
 
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
