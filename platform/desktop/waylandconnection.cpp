@@ -147,7 +147,17 @@ bool waylandDispatchUntil(wl_display *display, long long deadlineNanoseconds)
 
 wl_event_queue *waylandHoldEvents(wl_display *display, wl_proxy *const *proxies, int count)
 {
-    wl_event_queue *queue = wl_display_create_queue(display);
+    // One queue serves every wait on the connection, empty between them,
+    // rather than one made and destroyed for each: the release after the
+    // last wait never comes when the program ends during it, and by the
+    // time the program's statics go, Qt has closed the connection the queue
+    // belongs to.
+    static wl_display *queueDisplay = nullptr;
+    static wl_event_queue *queue = nullptr;
+    if (queueDisplay != display) {
+        queueDisplay = display;
+        queue = wl_display_create_queue(display);
+    }
     for (int i = 0; i < count; ++i)
         wl_proxy_set_queue(proxies[i], queue);
     return queue;
@@ -160,5 +170,4 @@ void waylandReleaseEvents(wl_display *display, wl_event_queue *queue, wl_proxy *
     for (int i = 0; i < count; ++i)
         wl_proxy_set_queue(proxies[i], nullptr);
     wl_display_dispatch_queue_pending(display, queue);
-    wl_event_queue_destroy(queue);
 }

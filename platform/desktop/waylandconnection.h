@@ -44,14 +44,14 @@ void waylandAllowIdle(wl_display *display, zwp_idle_inhibitor_v1 *inhibitor);
 // the connection failed.
 bool waylandDispatchUntil(wl_display *display, long long deadlineNanoseconds);
 
-// Moves the `count` objects of `proxies` to a new queue, which nobody
-// dispatches until waylandReleaseEvents(): the events the compositor sends
-// them meanwhile wait there, in order.
+// Moves the `count` objects of `proxies` to the connection's holding queue,
+// which nobody dispatches until waylandReleaseEvents(): the events the
+// compositor sends them meanwhile wait there, in order.
 wl_event_queue *waylandHoldEvents(wl_display *display, wl_proxy *const *proxies, int count);
 
 // Moves the `count` objects of `proxies` back to the default queue, then
-// dispatches, in order, what the queue made by waylandHoldEvents() holds, and
-// destroys it. `proxies` must name every object still on that queue.
+// dispatches, in order, what the holding queue of waylandHoldEvents() holds.
+// `proxies` must name every object still on that queue.
 void waylandReleaseEvents(wl_display *display, wl_event_queue *queue, wl_proxy *const *proxies, int count);
 
 // Whether the compositor offers to draw the frames of windows itself (the
