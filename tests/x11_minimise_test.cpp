@@ -32,6 +32,31 @@ bool onScreen(XClient &desktop, QWidget *window)
     return !state.empty() && state.front() == normalState && desktop.isViewable(id);
 }
 
+QList<QRect> frames(XClient &desktop, const QList<QWidget *> &windows)
+{
+    QList<QRect> geometries;
+    for (QWidget *window : windows)
+        geometries.append(desktop.frameGeometry(xcb_window_t(window->winId())));
+    return geometries;
+}
+
+// Waits until the window manager has finished placing and framing the
+// windows: their frames have read the same five times in a row, a tenth of a
+// second apart. Each window manager frames in its own steps, so there is no
+// one message to wait for.
+bool framesSettled(XClient &desktop, const QList<QWidget *> &windows)
+{
+    QList<QRect> last = frames(desktop, windows);
+    int sameReads = 0;
+    for (int read = 0; read < 100 && sameReads < 5; ++read) {
+        QTest::qWait(100);
+        const QList<QRect> now = frames(desktop, windows);
+        sameReads = now == last ? sameReads + 1 : 0;
+        last = now;
+    }
+    return sameReads == 5;
+}
+
 } // namespace
 
 class X11MinimiseTest : public QObject {
@@ -58,11 +83,8 @@ void X11MinimiseTest::windowsComeBackWhereTheyWere()
     program.help()->showInFront();
     const QList<QWidget *> windows = {program.trainer(), program.about(), program.help()};
     QVERIFY(runEventLoopUntil([&] { return std::all_of(windows.begin(), windows.end(), [&](QWidget *w) { return onScreen(desktop, w); }); }, 10000));
-    // Let the window manager finish placing them.
-    QTest::qWait(500);
-    QList<QRect> before;
-    for (QWidget *window : windows)
-        before.append(desktop.frameGeometry(xcb_window_t(window->winId())));
+    QVERIFY(framesSettled(desktop, windows));
+    const QList<QRect> before = frames(desktop, windows);
 
     const auto trainer = xcb_window_t(program.trainer()->winId());
     for (int round = 1; round <= 3; ++round) {
@@ -72,11 +94,7 @@ void X11MinimiseTest::windowsComeBackWhereTheyWere()
         desktop.activate(trainer);
         QVERIFY2(runEventLoopUntil([&] { return std::all_of(windows.begin(), windows.end(), [&](QWidget *w) { return onScreen(desktop, w); }); }, 10000),
                  qPrintable(QStringLiteral("round %1: a window did not come back").arg(round)));
-        QTest::qWait(500);
-        QList<QRect> after;
-        for (QWidget *window : windows)
-            after.append(desktop.frameGeometry(xcb_window_t(window->winId())));
-        QCOMPARE(after, before);
+        QTRY_COMPARE_WITH_TIMEOUT(frames(desktop, windows), before, 10000);
     }
 }
 
