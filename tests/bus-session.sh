@@ -15,7 +15,9 @@ run_bus_session() {
     bus_session_status=0
     # A background command of a shell without job control is no group
     # leader, so setsid makes the new group in place: its number is $!.
-    setsid dbus-run-session -- "$@" &
+    # Only the command writes to standard output: the bus and the services
+    # it starts, which greet on theirs, write to standard error.
+    setsid dbus-run-session -- sh -c 'exec 1>&3 3>&-; exec "$@"' sh "$@" 3>&1 1>&2 &
     bus_session_group=$!
     wait "$bus_session_group" || bus_session_status=$?
     end_bus_session
