@@ -2,17 +2,18 @@
 # SPDX-FileCopyrightText: 2026 Mayatnitsa project team
 # SPDX-License-Identifier: MIT
 
-# Runs the GUI tests of a build several times in a row while both cores are
-# kept busy, to find the tests that fail on a loaded machine, and says how
-# many runs failed and which tests failed in them. It builds nothing: give it
-# a build directory in which the tests are built. The load is stress-ng with
-# one worker per core and a time limit of its own; it is stopped when the
-# runs end, or when the script is interrupted.
-# Usage: tests/loaded-runs.sh BUILD_DIR [RUNS]   (ten runs by default)
+# Runs the whole suite of a build several times in a row, as the test
+# command runs it, while both cores are kept busy, to find the tests that
+# fail on a loaded machine, and says how many runs failed and which tests
+# failed in them. It builds nothing: give it a build directory in which the
+# tests are built. The load is stress-ng with one worker per core and a time
+# limit of its own; it is stopped when the runs end, or when the script is
+# interrupted.
+# Usage: tests/loaded-runs.sh BUILD_DIR [RUNS]   (three runs by default)
 set -eu
 
 build=${1:?usage: $0 BUILD_DIR [RUNS]}
-runs=${2:-10}
+runs=${2:-3}
 command -v stress-ng >/dev/null || { echo "loaded-runs: stress-ng is missing; install the Debian package stress-ng" >&2; exit 1; }
 [ -f "$build/CTestTestfile.cmake" ] || { echo "loaded-runs: $build is no build directory with tests" >&2; exit 1; }
 build=$(cd "$build" && pwd)
@@ -24,16 +25,16 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
-# Two CPU workers, one per core, for at most an hour whatever happens to
-# this script.
-stress-ng --cpu 2 --timeout 3600s --quiet &
+# Two CPU workers, one per core, for at most half an hour a run whatever
+# happens to this script.
+stress-ng --cpu 2 --timeout "$((runs * 1800))s" --quiet &
 load_pid=$!
 
 failed_runs=0
 : >"$logs/failures"
 for run in $(seq "$runs"); do
     status=0
-    (cd "$build" && ctest -L gui --timeout 300 --output-on-failure) >"$logs/run-$run.log" 2>&1 || status=$?
+    (cd "$build" && ctest --timeout 300 --output-on-failure) >"$logs/run-$run.log" 2>&1 || status=$?
     if [ "$status" -ne 0 ]; then
         failed_runs=$((failed_runs + 1))
         # ctest lists the failed tests of its last run, one "number:name" a line.
