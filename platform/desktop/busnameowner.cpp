@@ -37,21 +37,38 @@ BusNameOwner::BusNameOwner(const QDBusConnection &bus, const QString &name, QObj
     connect(call, &QDBusPendingCallWatcher::finished, this, &BusNameOwner::ownerRead);
 }
 
-bool BusNameOwner::sentByOwner(const QDBusMessage &message) const
+void BusNameOwner::takeFromOwner(const QDBusMessage &message, const std::function<void()> &take)
 {
-    return !m_owner.isEmpty() && message.service() == m_owner;
+    if (!m_ownerKnown)
+        m_waiting.append({message.service(), take});
+    else if (!m_owner.isEmpty() && message.service() == m_owner)
+        take();
 }
 
 void BusNameOwner::ownerRead(QDBusPendingCallWatcher *call)
 {
     call->deleteLater();
+    // A change heard before the answer is at least as new as the answer.
+    if (m_ownerKnown)
+        return;
     // An error says that nobody owns the name, or that the bus is gone.
     const QDBusPendingReply<QString> reply = *call;
-    m_owner = reply.isError() ? QString() : reply.value();
+    learnOwner(reply.isError() ? QString() : reply.value());
 }
 
 void BusNameOwner::nameOwnerChanged(const QString &name, const QString &, const QString &newOwner)
 {
     if (name == m_name)
-        m_owner = newOwner;
+        learnOwner(newOwner);
+}
+
+void BusNameOwner::learnOwner(const QString &owner)
+{
+    m_owner = owner;
+    m_ownerKnown = true;
+    const auto waiting = std::exchange(m_waiting, {});
+    for (const auto &[sender, take] : waiting) {
+        if (!m_owner.isEmpty() && sender == m_owner)
+            take();
+    }
 }

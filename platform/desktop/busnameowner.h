@@ -4,8 +4,12 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QList>
 #include <QObject>
 #include <QString>
+
+#include <functional>
+#include <utility>
 
 class QDBusMessage;
 class QDBusPendingCallWatcher;
@@ -17,16 +21,21 @@ class QDBusPendingCallWatcher;
 // bus for the service's owner and wait for the answer, freezing the window
 // while the bus hangs and aborting in libdbus once it has died, so the
 // program subscribes to a service's signals with no sender named and keeps
-// only the messages that sentByOwner() accepts. Until the owner is known,
-// and while nobody owns the name, no message is accepted.
+// only the messages that come from the owner.
+//
+// Qt may deliver a signal ahead of the answer to a call made before it, so a
+// message that arrives before the owner is known waits for that answer.
+// While nobody owns the name, no message is taken.
 class BusNameOwner : public QObject {
     Q_OBJECT
 
 public:
     BusNameOwner(const QDBusConnection &bus, const QString &name, QObject *parent);
 
-    // Whether the message came from the name's current owner.
-    bool sentByOwner(const QDBusMessage &message) const;
+    // Runs `take` if the message came from the name's owner: at once when
+    // the owner is known, otherwise once it is, in the order the messages
+    // came. The owner's parent, whose handler `take` runs, outlives it.
+    void takeFromOwner(const QDBusMessage &message, const std::function<void()> &take);
 
     // Whether the owner's changes are followed; false when the bus refused
     // the subscription (the connection is closed).
@@ -37,9 +46,14 @@ private slots:
 
 private:
     void ownerRead(QDBusPendingCallWatcher *call);
+    void learnOwner(const QString &owner);
 
     QString m_name;
     // The owner's unique connection name, empty while the name has none.
     QString m_owner;
+    bool m_ownerKnown = false;
     bool m_followsChanges = false;
+    // The messages that came before the owner was known: their senders and
+    // what to do with each.
+    QList<std::pair<QString, std::function<void()>>> m_waiting;
 };

@@ -99,7 +99,12 @@ void PortalInhibition::answered(QDBusPendingCallWatcher *call)
 
 void PortalInhibition::responded(uint response, const QVariantMap &, const QDBusMessage &signal)
 {
-    if (m_over || !m_portal->sentByOwner(signal))
+    m_portal->takeFromOwner(signal, [this, response] { takeResponse(response); });
+}
+
+void PortalInhibition::takeResponse(uint response)
+{
+    if (m_over)
         return;
     if (response != 0) {
         // The back-end could not inhibit, and the request is over.

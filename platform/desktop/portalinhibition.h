@@ -42,6 +42,7 @@ private slots:
 
 private:
     void answered(QDBusPendingCallWatcher *call);
+    void takeResponse(uint response);
     bool watch(const QDBusObjectPath &request);
     void unwatch();
     void close();

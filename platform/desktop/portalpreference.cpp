@@ -24,6 +24,11 @@ const QString settingsInterface = QStringLiteral("org.freedesktop.portal.Setting
 // The portal's answer to ReadAll: the settings of each group, by key.
 using SettingGroups = QMap<QString, QVariantMap>;
 
+QString settingName(const QString &group, const QString &key)
+{
+    return group + u'\n' + key;
+}
+
 } // namespace
 
 PortalPreference::PortalPreference(const QStringList &groups, SettingReading reading, QObject *parent)
@@ -65,16 +70,18 @@ void PortalPreference::settingsRead(QDBusPendingCallWatcher *call)
         return;
     const SettingGroups groups = reply.value();
     for (auto group = groups.cbegin(); group != groups.cend(); ++group) {
-        for (auto setting = group->cbegin(); setting != group->cend(); ++setting)
-            takeSetting(group.key(), setting.key(), setting.value());
+        for (auto setting = group->cbegin(); setting != group->cend(); ++setting) {
+            // Qt may deliver this answer after a change the portal sent
+            // later; a change already heard is at least as new as the answer.
+            if (!m_asks.contains(settingName(group.key(), setting.key())))
+                takeSetting(group.key(), setting.key(), setting.value());
+        }
     }
 }
 
 void PortalPreference::settingChanged(const QString &group, const QString &key, const QDBusVariant &value, const QDBusMessage &signal)
 {
-    if (!m_portal->sentByOwner(signal))
-        return;
-    takeSetting(group, key, value.variant());
+    m_portal->takeFromOwner(signal, [this, group, key, setting = value.variant()] { takeSetting(group, key, setting); });
 }
 
 void PortalPreference::takeSetting(const QString &group, const QString &key, const QVariant &value)
@@ -82,7 +89,7 @@ void PortalPreference::takeSetting(const QString &group, const QString &key, con
     const std::optional<bool> asks = m_reading(group, key, value);
     if (!asks)
         return;
-    m_asks.insert(group + u'\n' + key, *asks);
+    m_asks.insert(settingName(group, key), *asks);
     // Any one of the desktop's settings asking for the wish is enough.
     const bool asked = std::any_of(m_asks.cbegin(), m_asks.cend(), [](bool settingAsks) { return settingAsks; });
     if (asked == m_asked)
