@@ -12,6 +12,7 @@
 // and changes nothing else. What each portal setting says is a table of its
 // own.
 
+#include "tests/support/desktopsettled.h"
 #include "tests/support/eventloop.h"
 #include "tests/support/gnomesettings.h"
 #include "tests/support/input.h"
@@ -82,12 +83,17 @@ ShownPair shownPair(const QImage &image, const QRect &area)
     return {ground, mostFrequent(ground.rgb())};
 }
 
-// The screen's picture of `control`'s rectangle, once its window has painted
-// what it holds.
+// The screen's picture of `control`'s rectangle, once the window manager
+// has done what the program asked of it (taking the other window's frame
+// off the screen, say) and the window has painted what it holds.
 QImage shownOnScreen(Form *window, QWidget *control)
 {
-    window->repaintNow();
     XClient screen;
+    if (!desktopSettled(screen, xcb_window_t(window->winId()))) {
+        qWarning("the program or the window manager did not answer");
+        return {};
+    }
+    window->repaintNow();
     return screen.grab(QRect(control->mapToGlobal(QPoint(0, 0)), control->size()));
 }
 
