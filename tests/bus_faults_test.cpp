@@ -229,6 +229,9 @@ private:
     // The large display's ground: the layout's green, which a failing desktop
     // leaves it, unless the desktop asks for high contrast.
     bool (*m_displayGround)(QRgb) = isDisplayGreen;
+    // The phrase's ink, where the ground alone does not tell the display:
+    // a window not painted yet is black as well.
+    bool (*m_displayInk)(QRgb) = nullptr;
 };
 
 void BusFaultsTest::initTestCase()
@@ -276,7 +279,7 @@ bool BusFaultsTest::largeDisplayShown(xcb_window_t trainer)
     // The large display covers far more than any other area of its ground's
     // colour on the window.
     const QImage window = m_desktop.grab(frame);
-    return countPixels(window, window.rect(), m_displayGround) > 20000;
+    return countPixels(window, window.rect(), m_displayGround) > 20000 && (!m_displayInk || countPixels(window, window.rect(), m_displayInk) > 100);
 }
 
 void BusFaultsTest::exerciseOutlivesTheFault_data()
@@ -369,8 +372,10 @@ void BusFaultsTest::exerciseOutlivesTheFault()
     // "Старт" has the focus when the window opens; the space bar presses it.
     m_desktop.pressKey(trainer, spaceKey);
     m_displayGround = isDisplayGreen;
+    m_displayInk = nullptr;
     if (liveSetting == LiveSetting::HighContrast) {
         m_displayGround = isHighContrastDisplayGround;
+        m_displayInk = isHighContrastDisplayInk;
         QVERIFY2(runEventLoopUntil([&] { return largeDisplayShown(trainer); }, promptly), "turning high contrast on never reached the displays");
     }
     QVERIFY2(cycleRuns(trainer, promptly), "the exercise did not start");

@@ -32,6 +32,11 @@ bool isHighContrastDisplayGround(QRgb pixel)
     return qRed(pixel) == 0 && qGreen(pixel) == 0 && qBlue(pixel) == 0;
 }
 
+bool isHighContrastDisplayInk(QRgb pixel)
+{
+    return qRed(pixel) >= 128 && qGreen(pixel) >= 128 && qBlue(pixel) < 64;
+}
+
 bool isDisplayRed(QRgb pixel)
 {
     return qRed(pixel) >= 128 && qGreen(pixel) < 96 && qBlue(pixel) < 64;

@@ -23,6 +23,8 @@ int countPixels(const QImage &image, const QRect &area, const std::function<bool
 bool isDisplayGreen(QRgb pixel);
 // The displays' ground while the desktop asks for high contrast.
 bool isHighContrastDisplayGround(QRgb pixel);
+// Yellow text, anti-aliased on black: strongly red and green, hardly blue.
+bool isHighContrastDisplayInk(QRgb pixel);
 // Red text, anti-aliased on green: strongly red, hardly green.
 bool isDisplayRed(QRgb pixel);
 
