@@ -252,8 +252,17 @@ void LivenessPingTest::initTestCase()
     const QDBusReply<QString> address = QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
         QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"), QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress")));
     QVERIFY2(address.isValid(), "no accessibility bus");
-    m_accessibilityBus = QDBusConnection::connectToBus(address.value(), QStringLiteral("assistive technology"));
-    QVERIFY(m_accessibilityBus.isConnected());
+    // The launcher hands out the address as it starts that bus, which on a
+    // busy machine may not take connections yet.
+    const QString connectionName = QStringLiteral("assistive technology");
+    const auto connected = [&] {
+        if (!m_accessibilityBus.isConnected()) {
+            QDBusConnection::disconnectFromBus(connectionName);
+            m_accessibilityBus = QDBusConnection::connectToBus(address.value(), connectionName);
+        }
+        return m_accessibilityBus.isConnected();
+    };
+    QVERIFY2(runEventLoopUntil(connected, 10000), "the accessibility bus takes no connections");
 }
 
 bool LivenessPingTest::runFirstTick(const std::function<void()> &beforeStart, const std::function<void(Clock::time_point)> &duringWait)
