@@ -41,8 +41,13 @@ void BusNameOwner::takeFromOwner(const QDBusMessage &message, const std::functio
 {
     if (!m_ownerKnown)
         m_waiting.append({message.service(), take});
-    else if (!m_owner.isEmpty() && message.service() == m_owner)
+    else if (isOwner(message.service()))
         take();
+}
+
+bool BusNameOwner::isOwner(const QString &sender) const
+{
+    return !m_owner.isEmpty() && sender == m_owner;
 }
 
 void BusNameOwner::ownerRead(QDBusPendingCallWatcher *call)
@@ -68,7 +73,7 @@ void BusNameOwner::learnOwner(const QString &owner)
     m_ownerKnown = true;
     const auto waiting = std::exchange(m_waiting, {});
     for (const auto &[sender, take] : waiting) {
-        if (!m_owner.isEmpty() && sender == m_owner)
+        if (isOwner(sender))
             take();
     }
 }

@@ -47,6 +47,7 @@ private slots:
 private:
     void ownerRead(QDBusPendingCallWatcher *call);
     void learnOwner(const QString &owner);
+    bool isOwner(const QString &sender) const;
 
     QString m_name;
     // The owner's unique connection name, empty while the name has none.
