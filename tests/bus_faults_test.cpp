@@ -223,6 +223,9 @@ private:
     bool cycleStops(xcb_window_t trainer);
     // Whether the large display shows, on the ground it is to have.
     bool largeDisplayShown(xcb_window_t trainer);
+    // Where turning high contrast on stopped short of the displays: the
+    // portal on `watcher`'s bus, the program, or the cycle.
+    QString whyHighContrastIsMissing(xcb_window_t trainer, const QDBusConnection &watcher);
 
     XClient m_desktop;
     ScreenSaverWatch m_saver;
@@ -280,6 +283,27 @@ bool BusFaultsTest::largeDisplayShown(xcb_window_t trainer)
     // colour on the window.
     const QImage window = m_desktop.grab(frame);
     return countPixels(window, window.rect(), m_displayGround) > 20000 && (!m_displayInk || countPixels(window, window.rect(), m_displayInk) > 100);
+}
+
+QString BusFaultsTest::whyHighContrastIsMissing(xcb_window_t trainer, const QDBusConnection &watcher)
+{
+    QDBusMessage read = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("/org/freedesktop/portal/desktop"),
+                                                       QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("Read"));
+    read << QStringLiteral("org.gnome.desktop.a11y.interface") << QStringLiteral("high-contrast");
+    const QDBusMessage answer = watcher.call(read, QDBus::Block, 5000);
+    QString portalSays = answer.errorMessage();
+    if (answer.type() == QDBusMessage::ReplyMessage && !answer.arguments().isEmpty()) {
+        // The value comes wrapped in one variant or, from older portals, two.
+        QVariant value = answer.arguments().constFirst();
+        while (value.metaType() == QMetaType::fromType<QDBusVariant>())
+            value = value.value<QDBusVariant>().variant();
+        portalSays = value.toString();
+    }
+    m_displayGround = isDisplayGreen;
+    m_displayInk = nullptr;
+    const bool runsInLayoutColours = runEventLoopUntil([&] { return largeDisplayShown(trainer); }, 3000);
+    return QStringLiteral("turning high contrast on never reached the displays; the portal reads it as \"%1\"; the large display %2; the program said: ")
+        .arg(portalSays, runsInLayoutColours ? QStringLiteral("shows in the layout's colours") : QStringLiteral("never shows"));
 }
 
 void BusFaultsTest::exerciseOutlivesTheFault_data()
@@ -376,7 +400,8 @@ void BusFaultsTest::exerciseOutlivesTheFault()
     if (liveSetting == LiveSetting::HighContrast) {
         m_displayGround = isHighContrastDisplayGround;
         m_displayInk = isHighContrastDisplayInk;
-        QVERIFY2(runEventLoopUntil([&] { return largeDisplayShown(trainer); }, promptly), "turning high contrast on never reached the displays");
+        if (!runEventLoopUntil([&] { return largeDisplayShown(trainer); }, promptly))
+            QFAIL(qPrintable(whyHighContrastIsMissing(trainer, watcher) + saidSoFar()));
     }
     QVERIFY2(cycleRuns(trainer, promptly), "the exercise did not start");
     QVERIFY2(breakMidCycle(midCycle, bus, watcher), "the program's exercise started no desktop portal");
