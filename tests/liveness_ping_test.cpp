@@ -158,6 +158,8 @@ private:
 constexpr uint altKey = 0xffe9;
 constexpr uint f4Key = 0xffc1;
 
+const QString windowWent = QStringLiteral("the trainer window went during the wait");
+
 // What KWin's scripting tells of the program's windows that shows a hang:
 // a window marked unresponsive, a caption saying so, or KWin's prompt to
 // terminate the program; or that the program handled a close during the
@@ -175,8 +177,9 @@ for (const c of workspace.clientList()) {
         report("caption: " + c.caption);
 }
 if (!shown)
-    report("the trainer window went during the wait");
-)"));
+    report("%1");
+)")
+                             .arg(windowWent));
 }
 
 // Asks KWin to close the window captioned `caption`, as its title-bar
@@ -332,8 +335,14 @@ QStringList LivenessPingTest::watchForHang(const std::function<void()> &ask, con
         }
     } else {
         ask();
-        while (Clock::now() < until && signs.isEmpty())
+        while (Clock::now() < until && signs.isEmpty()) {
             signs = kwinHangSigns();
+            // KWin may run a look after the wait, when the program rightly
+            // closes the window: only a look answered in time tells that it
+            // went during the wait.
+            if (Clock::now() >= until)
+                signs.removeAll(windowWent);
+        }
     }
     return signs;
 }
