@@ -31,7 +31,13 @@ class SignalCatcher : public QObject {
 public:
     explicit SignalCatcher(QDBusConnection bus)
     {
-        connected = bus.connect(QString(), signalPath, signalInterface, QStringLiteral("Changed"), this, SLOT(caught(QDBusMessage)));
+        // Qt does not wait for the bus to add the subscription, and the bus
+        // takes it in turn with this connection's later messages only, not
+        // with a sender's: an answered call tells that it is in place.
+        const QDBusMessage ping = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                                                 QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping"));
+        connected = bus.connect(QString(), signalPath, signalInterface, QStringLiteral("Changed"), this, SLOT(caught(QDBusMessage)))
+            && bus.call(ping).type() == QDBusMessage::ReplyMessage;
     }
 
     bool connected = false;
