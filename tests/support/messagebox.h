@@ -23,13 +23,15 @@ struct MessageBoxSeen {
 };
 
 // Waits, in the event loop, for the next modal message box, notes what it
-// shows and presses its OK button (or closes it, if it has none).
+// shows and presses its OK button (or closes it, if it has none), again
+// until the box has gone: on a busy machine, a press has been seen to leave
+// the box open.
 inline void answerNextMessageBox(MessageBoxSeen *seen, int attempts = 250)
 {
     QTimer::singleShot(20, [seen, attempts] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (!box) {
-            if (attempts > 0)
+            if (attempts > 0 && !seen->shown)
                 answerNextMessageBox(seen, attempts - 1);
             return;
         }
@@ -44,6 +46,8 @@ inline void answerNextMessageBox(MessageBoxSeen *seen, int attempts = 250)
             QTest::mouseClick(ok, Qt::LeftButton);
         else
             box->reject();
+        if (box->isVisible() && attempts > 0)
+            answerNextMessageBox(seen, attempts - 1);
     });
 }
 
