@@ -195,6 +195,16 @@ bool breakMidCycle(MidCycle fault, PrivateSessionBus &bus, const QDBusConnection
     return true;
 }
 
+// How the large display is told on a grab: the ground it covers the window
+// with, and the phrase's ink where the ground alone does not tell it (a
+// window not painted yet is black as well).
+struct DisplayLook {
+    bool (*ground)(QRgb);
+    bool (*ink)(QRgb);
+};
+constexpr DisplayLook layoutLook{isDisplayGreen, nullptr};
+constexpr DisplayLook highContrastLook{isHighContrastDisplayGround, isHighContrastDisplayInk};
+
 } // namespace
 
 Q_DECLARE_METATYPE(PrivateSessionBus::Services)
@@ -221,20 +231,17 @@ private:
     // Whether the large display goes and stays away for longer than the
     // tempo, as it does once the cycle has stopped.
     bool cycleStops(xcb_window_t trainer);
-    // Whether the large display shows, on the ground it is to have.
-    bool largeDisplayShown(xcb_window_t trainer);
+    // Whether the large display shows, as `look` paints it.
+    bool largeDisplayShown(xcb_window_t trainer, DisplayLook look);
     // Where turning high contrast on stopped short of the displays: the
     // portal on `watcher`'s bus, the program, or the cycle.
     QString whyHighContrastIsMissing(xcb_window_t trainer, const QDBusConnection &watcher);
 
     XClient m_desktop;
     ScreenSaverWatch m_saver;
-    // The large display's ground: the layout's green, which a failing desktop
-    // leaves it, unless the desktop asks for high contrast.
-    bool (*m_displayGround)(QRgb) = isDisplayGreen;
-    // The phrase's ink, where the ground alone does not tell the display:
-    // a window not painted yet is black as well.
-    bool (*m_displayInk)(QRgb) = nullptr;
+    // The layout's look, which a failing desktop leaves the large display,
+    // unless the row's desktop asks for high contrast.
+    DisplayLook m_look = layoutLook;
 };
 
 void BusFaultsTest::initTestCase()
@@ -259,7 +266,7 @@ bool BusFaultsTest::cycleRuns(xcb_window_t trainer, int milliseconds)
     // The keys the test sends are not input to the screen saver, which may
     // have come on between a "Финиш" and the next "Старт".
     m_saver.wake();
-    const auto largeShown = [&] { return largeDisplayShown(trainer); };
+    const auto largeShown = [&] { return largeDisplayShown(trainer, m_look); };
     const Clock::time_point end = Clock::now() + std::chrono::milliseconds(milliseconds);
     const auto left = [&] { return std::max(0, int(millisecondsBetween(Clock::now(), end))); };
     return runEventLoopUntil(largeShown, left()) && runEventLoopUntil([&] { return !largeShown(); }, left()) && runEventLoopUntil(largeShown, left());
@@ -267,13 +274,13 @@ bool BusFaultsTest::cycleRuns(xcb_window_t trainer, int milliseconds)
 
 bool BusFaultsTest::cycleStops(xcb_window_t trainer)
 {
-    const auto largeShown = [&] { return largeDisplayShown(trainer); };
+    const auto largeShown = [&] { return largeDisplayShown(trainer, m_look); };
     // The tempo is the default 1000 ms: a running cycle shows the large
     // display every second.
     return runEventLoopUntil([&] { return !largeShown(); }, promptly) && !runEventLoopUntil(largeShown, 1500);
 }
 
-bool BusFaultsTest::largeDisplayShown(xcb_window_t trainer)
+bool BusFaultsTest::largeDisplayShown(xcb_window_t trainer, DisplayLook look)
 {
     // A window that has gone, with a program that crashed, shows nothing.
     const QRect frame = m_desktop.frameGeometry(trainer);
@@ -282,7 +289,7 @@ bool BusFaultsTest::largeDisplayShown(xcb_window_t trainer)
     // The large display covers far more than any other area of its ground's
     // colour on the window.
     const QImage window = m_desktop.grab(frame);
-    return countPixels(window, window.rect(), m_displayGround) > 20000 && (!m_displayInk || countPixels(window, window.rect(), m_displayInk) > 100);
+    return countPixels(window, window.rect(), look.ground) > 20000 && (!look.ink || countPixels(window, window.rect(), look.ink) > 100);
 }
 
 QString BusFaultsTest::whyHighContrastIsMissing(xcb_window_t trainer, const QDBusConnection &watcher)
@@ -299,9 +306,7 @@ QString BusFaultsTest::whyHighContrastIsMissing(xcb_window_t trainer, const QDBu
             value = value.value<QDBusVariant>().variant();
         portalSays = value.toString();
     }
-    m_displayGround = isDisplayGreen;
-    m_displayInk = nullptr;
-    const bool runsInLayoutColours = runEventLoopUntil([&] { return largeDisplayShown(trainer); }, 3000);
+    const bool runsInLayoutColours = runEventLoopUntil([&] { return largeDisplayShown(trainer, layoutLook); }, 3000);
     return QStringLiteral("turning high contrast on never reached the displays; the portal reads it as \"%1\"; the large display %2; the program said: ")
         .arg(portalSays, runsInLayoutColours ? QStringLiteral("shows in the layout's colours") : QStringLiteral("never shows"));
 }
@@ -395,12 +400,9 @@ void BusFaultsTest::exerciseOutlivesTheFault()
 
     // "Старт" has the focus when the window opens; the space bar presses it.
     m_desktop.pressKey(trainer, spaceKey);
-    m_displayGround = isDisplayGreen;
-    m_displayInk = nullptr;
+    m_look = liveSetting == LiveSetting::HighContrast ? highContrastLook : layoutLook;
     if (liveSetting == LiveSetting::HighContrast) {
-        m_displayGround = isHighContrastDisplayGround;
-        m_displayInk = isHighContrastDisplayInk;
-        if (!runEventLoopUntil([&] { return largeDisplayShown(trainer); }, promptly))
+        if (!runEventLoopUntil([&] { return largeDisplayShown(trainer, m_look); }, promptly))
             QFAIL(qPrintable(whyHighContrastIsMissing(trainer, watcher) + saidSoFar()));
     }
     QVERIFY2(cycleRuns(trainer, promptly), "the exercise did not start");
