@@ -3,10 +3,12 @@
 # SPDX-License-Identifier: MIT
 
 # Runs the whole suite of a build several times in a row, as the test
-# command runs it, while both cores are kept busy, to find the tests that
-# fail on a loaded machine, and says how many runs failed and which tests
-# failed in them. It builds nothing: give it a build directory in which the
-# tests are built. The load is stress-ng with one worker per core and a time
+# command runs it, on a two-core machine with both cores kept busy, to find
+# the tests that fail on a loaded machine, and says how many runs failed and
+# which tests failed in them. It builds nothing: give it a build directory in
+# which the tests are built. The suite and the load share two of the CPUs
+# this script may use, so a machine with more cores is loaded as a two-core
+# one would be. The load is stress-ng with one worker per core and a time
 # limit of its own; it is stopped when the runs end, or when the script is
 # interrupted.
 # Usage: tests/loaded-runs.sh BUILD_DIR [RUNS]   (three runs by default)
@@ -18,6 +20,10 @@ command -v stress-ng >/dev/null || { echo "loaded-runs: stress-ng is missing; in
 [ -f "$build/CTestTestfile.cmake" ] || { echo "loaded-runs: $build is no build directory with tests" >&2; exit 1; }
 build=$(cd "$build" && pwd)
 
+# The first two CPUs of this process's affinity list ("0-14", "3,5-7").
+cores=$(taskset -pc $$ | sed 's/.*: //' | tr ',' '\n' |
+    awk -F- '{ last = ($2 == "") ? $1 : $2; for (c = $1; c <= last; c++) print c }' | head -n 2 | paste -sd, -)
+
 logs=$(mktemp -d)
 cleanup() {
     [ -n "${load_pid:-}" ] && kill "$load_pid" 2>/dev/null || true
@@ -27,14 +33,14 @@ trap cleanup EXIT INT TERM
 
 # Two CPU workers, one per core, for at most half an hour a run whatever
 # happens to this script.
-stress-ng --cpu 2 --timeout "$((runs * 1800))s" --quiet &
+taskset -c "$cores" stress-ng --cpu 2 --timeout "$((runs * 1800))s" --quiet &
 load_pid=$!
 
 failed_runs=0
 : >"$logs/failures"
 for run in $(seq "$runs"); do
     status=0
-    (cd "$build" && ctest --timeout 300 --output-on-failure) >"$logs/run-$run.log" 2>&1 || status=$?
+    (cd "$build" && taskset -c "$cores" ctest --timeout 300 --output-on-failure) >"$logs/run-$run.log" 2>&1 || status=$?
     if [ "$status" -ne 0 ]; then
         failed_runs=$((failed_runs + 1))
         # ctest lists the failed tests of its last run, one "number:name" a line.
@@ -50,7 +56,7 @@ kill "$load_pid" 2>/dev/null || true
 wait "$load_pid" 2>/dev/null || true
 load_pid=
 
-echo "loaded-runs: $failed_runs of $runs runs failed"
+echo "loaded-runs: $failed_runs of $runs runs failed, on CPUs $cores"
 if [ -s "$logs/failures" ]; then
     echo "loaded-runs: failures by test:"
     sort "$logs/failures" | uniq -c | sort -rn
