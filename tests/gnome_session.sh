@@ -19,6 +19,8 @@
 set -eu
 
 if [ "${GNOME_SESSION_BUS:-}" != yes ]; then
+    # The services the bus starts meet none of the user's displays.
+    unset DISPLAY WAYLAND_DISPLAY XAUTHORITY QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR QT_QPA_PLATFORMTHEME
     . "$(dirname "$0")/bus-session.sh"
     rerun_on_own_bus GNOME_SESSION_BUS "$0" "$@"
 fi
@@ -58,7 +60,11 @@ XDG_SESSION_TYPE=wayland
 GSETTINGS_BACKEND=keyfile
 GNOME_SHELL_LOG=$runtime/gnome-shell.log
 export XDG_RUNTIME_DIR HOME XDG_CONFIG_HOME XDG_CURRENT_DESKTOP XDG_SESSION_TYPE GSETTINGS_BACKEND GNOME_SHELL_LOG
-unset DISPLAY WAYLAND_DISPLAY XAUTHORITY QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR QT_QPA_PLATFORMTHEME
+# The bus was started before these folders were made. The services it starts
+# (the accessibility bus, the portal) are to keep their sockets and settings
+# in them too, or sessions side by side would share the user's and take each
+# other's accessibility bus.
+dbus-update-activation-environment XDG_RUNTIME_DIR HOME XDG_CONFIG_HOME XDG_CURRENT_DESKTOP XDG_SESSION_TYPE GSETTINGS_BACKEND
 
 system_bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1)
 DBUS_SYSTEM_BUS_ADDRESS=$(echo "$system_bus" | sed -n 1p)

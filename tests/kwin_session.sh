@@ -22,7 +22,9 @@
 set -eu
 
 if [ "${KWIN_SESSION_BUS:-}" != yes ]; then
-    # The compositor and the command share a session bus of their own.
+    # The compositor and the command share a session bus of their own, whose
+    # services meet none of the user's displays.
+    unset DISPLAY WAYLAND_DISPLAY QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR QT_QPA_PLATFORMTHEME QT_QPA_PLATFORM
     . "$(dirname "$0")/bus-session.sh"
     rerun_on_own_bus KWIN_SESSION_BUS "$0" "$@"
 fi
@@ -67,7 +69,11 @@ KDE_SESSION_VERSION=5
 XDG_SESSION_TYPE=wayland
 KWIN_LOG=$runtime/kwin.log
 export XDG_RUNTIME_DIR HOME XDG_CURRENT_DESKTOP KDE_FULL_SESSION KDE_SESSION_VERSION XDG_SESSION_TYPE KWIN_LOG
-unset DISPLAY WAYLAND_DISPLAY QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR QT_QPA_PLATFORMTHEME QT_QPA_PLATFORM
+# The bus was started before these folders were made. The services it starts
+# (the accessibility bus, the portal) are to keep their sockets and settings
+# in them too, or sessions side by side would share the user's and take each
+# other's accessibility bus.
+dbus-update-activation-environment XDG_RUNTIME_DIR HOME XDG_CURRENT_DESKTOP KDE_FULL_SESSION KDE_SESSION_VERSION XDG_SESSION_TYPE
 
 display="mayatnitsa-kwin-$$"
 QT_QPA_PLATFORM=wayland "$home/bin/kwin_wayland" --virtual --width 1280 --height 1024 --socket "$display" --no-lockscreen \
@@ -101,7 +107,7 @@ else
 fi
 export QT_QPA_PLATFORM
 # KDE's portal back-end reads these from the bus's activation environment.
-dbus-update-activation-environment WAYLAND_DISPLAY QT_QPA_PLATFORM XDG_CURRENT_DESKTOP ${DISPLAY:+DISPLAY} 2>/dev/null || true
+dbus-update-activation-environment WAYLAND_DISPLAY QT_QPA_PLATFORM ${DISPLAY:+DISPLAY} 2>/dev/null || true
 for _ in $(seq 100); do
     dbus-send --session --print-reply --dest=org.kde.KWin /KWin org.freedesktop.DBus.Peer.Ping >/dev/null 2>&1 && break
     sleep 0.05
