@@ -163,12 +163,15 @@ const QString windowWent = QStringLiteral("the trainer window went during the wa
 // What KWin's scripting tells of the program's windows that shows a hang:
 // a window marked unresponsive, a caption saying so, or KWin's prompt to
 // terminate the program; or that the program handled a close during the
-// wait: its window is gone. Empty while there is none.
+// wait: its window is gone, which starts with `windowWent` and names the
+// windows KWin has instead. Empty while there is none.
 QStringList kwinHangSigns()
 {
     return runKWinScript(QStringLiteral(R"(
 let shown = false;
+const captions = [];
 for (const c of workspace.clientList()) {
+    captions.push(JSON.stringify(c.caption));
     if (c.caption == "Маятница")
         shown = true;
     if (c.unresponsive)
@@ -177,7 +180,7 @@ for (const c of workspace.clientList()) {
         report("caption: " + c.caption);
 }
 if (!shown)
-    report("%1");
+    report("%1; the windows KWin has: " + (captions.length ? captions.join(", ") : "none"));
 )")
                              .arg(windowWent));
 }
@@ -340,8 +343,14 @@ QStringList LivenessPingTest::watchForHang(const std::function<void()> &ask, con
             // KWin may run a look after the wait, when the program rightly
             // closes the window: only a look answered in time tells that it
             // went during the wait.
-            if (Clock::now() >= until)
-                signs.removeAll(windowWent);
+            const Clock::time_point answered = Clock::now();
+            const auto went = [](const QString &sign) { return sign.startsWith(windowWent); };
+            if (answered >= until)
+                signs.removeIf(went);
+            for (QString &sign : signs) {
+                if (went(sign))
+                    sign += QStringLiteral(" (seen %1 ms before the wait's end)").arg(millisecondsBetween(answered, m_waitEnds), 0, 'f', 0);
+            }
         }
     }
     return signs;
@@ -389,7 +398,12 @@ void LivenessPingTest::closeDuringTheWait()
             hangSigns = watchForHang(close, belowTopBar, waitEnds - std::chrono::milliseconds(watchMargin));
         });
 
-    QVERIFY2(hangSigns.isEmpty(), qPrintable(hangSigns.join(QLatin1String("; "))));
+    // Whether the program itself closed early tells a fault of its own from
+    // a wrong look.
+    const QString closeTaken = closed == Clock::time_point()
+        ? QStringLiteral("the program never closed")
+        : QStringLiteral("the program closed %1 ms after the wait's end").arg(millisecondsBetween(m_waitEnds, closed), 0, 'f', 0);
+    QVERIFY2(hangSigns.isEmpty(), qPrintable(hangSigns.join(QLatin1String("; ")) + QLatin1String("; ") + closeTaken));
     QVERIFY2(ended, "the close did not end the program");
     QVERIFY2(closed >= m_waitEnds, "the close took effect during the wait");
 }
