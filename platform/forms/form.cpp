@@ -14,6 +14,14 @@
 #include <QCoreApplication>
 #include <QVBoxLayout>
 
+namespace {
+
+// Whether the window thread is blocked until a picture is due: there is one
+// window thread, whichever window's picture it waits for.
+bool windowThreadHeld = false;
+
+} // namespace
+
 Form::Form()
     : QWidget(nullptr, Qt::Window)
     , m_scroller(new AutoScrollArea(this))
@@ -129,7 +137,9 @@ std::chrono::steady_clock::time_point Form::repaintNow(const QRegion &area)
 std::chrono::steady_clock::time_point Form::repaintAt(std::chrono::steady_clock::time_point deadline, const std::function<void()> &change, const QRegion &area)
 {
     const auto wake = deadline - m_repaintLead.value();
+    windowThreadHeld = true;
     Desktop::current().holdWindowThread(wake);
+    windowThreadHeld = false;
     change();
     const auto handedOver = repaintNow(area);
     m_repaintLead.observe(handedOver - wake);
@@ -138,6 +148,17 @@ std::chrono::steady_clock::time_point Form::repaintAt(std::chrono::steady_clock:
 
 void Form::closeEvent(QCloseEvent *event)
 {
+    // A close the window system asked for just before the hold can still be
+    // delivered during it: Qt 6.4 on Wayland carries out the compositor's
+    // request in its very handler, and the hold dispatches what came before
+    // it. It takes effect after the hold, as everything else asked for
+    // meanwhile does.
+    if (windowThreadHeld) {
+        event->ignore();
+        QMetaObject::invokeMethod(
+            this, [this] { close(); }, Qt::QueuedConnection);
+        return;
+    }
     event->accept();
     if (m_isMainWindow)
         QCoreApplication::quit();
