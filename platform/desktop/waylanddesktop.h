@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/desktop/desktop.h"
+#include "platform/desktop/framecallbackguard.h"
 
 struct wl_display;
 struct zwp_idle_inhibitor_v1;
@@ -62,4 +63,6 @@ public:
 private:
     wl_display *m_display;
     zwp_idle_inhibitor_v1 *m_idleInhibitor = nullptr;
+    // Keeps Qt from destroying a window's frame callback twice as it hides.
+    FrameCallbackGuard m_frameCallbackGuard;
 };
