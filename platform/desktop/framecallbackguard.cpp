@@ -36,12 +36,12 @@ bool onWindowThread()
 
 } // namespace
 
-// The client library's own function of this name, called by every thread that
-// dispatches a queue of events: the program defines it, and exports it (see
-// the desktop library's CMakeLists.txt), so that the dynamic linker binds
-// Qt's calls, and the client library's own, to this definition. It takes the
-// hide lock off the window thread and leaves the work to the library. The
-// program does not link the client library; whoever calls this has loaded it.
+// The client library's function of this name, which Qt's frame-callback
+// thread calls to dispatch its queue: the program defines it, and exports it
+// (see the desktop library's CMakeLists.txt), so that the dynamic linker binds
+// Qt's calls to this definition. It takes the hide lock off the window thread
+// and leaves the work to the library's own definition. The program does not
+// link the client library; whoever calls this has loaded it.
 extern "C" int wl_display_dispatch_queue_pending(wl_display *display, wl_event_queue *queue)
 {
     using Dispatch = int (*)(wl_display *, wl_event_queue *);
